@@ -3,8 +3,10 @@
 // The mixer runs on the frame thread's terms: channel completion is reported
 // between frames, never from the audio device's thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "runtime/core/signal.h"
 
@@ -53,5 +55,22 @@ class Mixer {
   virtual std::shared_ptr<Channel> play(const std::shared_ptr<Sound>& sound, double startMs,
                                         int loops, double volume, double pan) = 0;
 };
+
+// How the bytes of a sound are to be read.
+enum class Encoding {
+  Mp3,             // compressed audio, decoded as it plays
+  PcmFloatStereo,  // headerless 32-bit float samples, stereo, 44.1 kHz
+};
+
+// Service locators. The sound service installs the real factory and mixer at
+// start-up; tests install fakes. Until something is installed, makeSound
+// gives no sound and mixer() is a mixer that has no free channel.
+using SoundFactory =
+    std::function<std::shared_ptr<Sound>(std::vector<std::uint8_t> bytes, Encoding encoding)>;
+void setSoundFactory(SoundFactory factory);
+std::shared_ptr<Sound> makeSound(std::vector<std::uint8_t> bytes, Encoding encoding);
+
+void setMixer(std::shared_ptr<Mixer> mixer);
+Mixer& mixer();
 
 }  // namespace rt::sound
