@@ -1,6 +1,6 @@
-// Decoding in two steps: the reader turns bytes into generic values (with the
-// three reference tables of the format), then the binder turns objects whose
-// alias is registered into their C++ records.
+// Decoding in one pass: values are read with the three reference tables of
+// the format; an object whose alias is registered becomes its C++ record as
+// it is read (its members bound as they arrive, nested records first).
 #include <bit>
 #include <cstring>
 #include <unordered_map>
@@ -22,14 +22,21 @@ struct Failure {
 
 class Reader {
  public:
-  Reader(std::span<const std::uint8_t> in, const Limits& limits, const Registry& registry)
-      : begin_(in.data()), p_(in.data()), end_(in.data() + in.size()), limits_(limits),
-        registry_(registry) {}
+  Reader(std::span<const std::uint8_t> in, const DecodeOptions& options, const Registry& registry)
+      : begin_(in.data()), p_(in.data()), end_(in.data() + in.size()), limits_(options.limits),
+        registry_(registry), binder_(options.limits.maxBytes, options.source) {
+    objects_.reserve(std::min<std::size_t>(in.size() / 32, 1 << 20));
+    open_.reserve(objects_.capacity());
+  }
 
-  Value root() { return value(); }
+  Value root() {
+    try {
+      return value();
+    } catch (const LimitError& e) {  // a copy made while binding
+      fail(position(), e.what());
+    }
+  }
   std::size_t position() const { return static_cast<std::size_t>(p_ - begin_); }
-  bool sawRegistered() const { return sawRegistered_; }
-  std::size_t used() const { return used_; }
 
  private:
   class Nest {
@@ -64,8 +71,7 @@ class Reader {
     }
   }
   void charge(std::size_t n, std::size_t at) {
-    used_ += n;
-    if (used_ > limits_.maxBytes) {
+    if (!binder_.tryCharge(n)) {
       fail(at, "the value takes more than " + std::to_string(limits_.maxBytes) + " bytes of memory");
     }
   }
@@ -85,6 +91,10 @@ class Reader {
     }
     if (p_ == end_) fail(at, "the input ends inside a U29 integer");
     return (v << 8) | *p_++;
+  }
+  // The signed 29-bit integer a U29 carries.
+  static std::int32_t int29(std::uint32_t u) {
+    return (u & 0x10000000u) ? static_cast<std::int32_t>(u) - 0x20000000 : static_cast<std::int32_t>(u);
   }
   std::uint32_t be32() {
     std::uint32_t v;
@@ -159,11 +169,7 @@ class Reader {
       case 0x01: return Value::null();
       case 0x02: return false;
       case 0x03: return true;
-      case 0x04: {
-        const std::uint32_t u = u29();
-        return static_cast<std::int32_t>((u & 0x10000000u) ? static_cast<std::int32_t>(u) - 0x20000000
-                                                            : static_cast<std::int32_t>(u));
-      }
+      case 0x04: return int29(u29());
       case 0x05: return f64(at);
       case 0x06: return text(stringBody(), at);
       case 0x07:
@@ -241,45 +247,101 @@ class Reader {
     return a;
   }
 
+  // A class as read: its traits and, when its alias is registered, the
+  // record it binds to and the member each sealed slot feeds.
+  struct Class {
+    std::shared_ptr<const Traits> traits;
+    const ClassBinding* binding = nullptr;
+    std::vector<const MemberBase*> plan;
+  };
+
+  const Class& classOf(std::uint32_t u, std::size_t at) {
+    if (!(u & 2)) {
+      const std::uint32_t t = u >> 2;
+      if (t >= classes_.size()) {
+        fail(at, "traits reference " + std::to_string(t) + " is out of range (" +
+                     std::to_string(classes_.size()) + " traits so far)");
+      }
+      return classes_[t];
+    }
+    if (u & 4) {
+      const std::string_view name = stringBody();
+      fail(at, "the class \"" + std::string(name) +
+                   "\" is externalizable; its own encoding cannot be read");
+    }
+    const std::size_t count = u >> 4;
+    fits(count, 1, at, "a class with sealed members");
+    Traits t;
+    t.dynamic = (u & 8) != 0;
+    t.alias = text(stringBody(), at);
+    charge(count * sizeof(std::string), at);
+    t.sealed.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t nameAt = position();
+      t.sealed.push_back(text(stringBody(), nameAt));
+    }
+    Class c;
+    if (!t.alias.empty()) c.binding = registry_.find(t.alias);
+    if (c.binding) {
+      c.plan.reserve(count);
+      for (auto& name : t.sealed) c.plan.push_back(c.binding->member(name));
+    }
+    c.traits = std::make_shared<const Traits>(std::move(t));
+    classes_.push_back(std::move(c));
+    return classes_.back();
+  }
+
   Value object(std::size_t at) {
     Nest nest(*this, at);
     const std::uint32_t u = u29();
     if (!(u & 1)) return reference(u >> 1, at);
-    std::shared_ptr<const Traits> traits;
-    if (!(u & 2)) {
-      const std::uint32_t t = u >> 2;
-      if (t >= traits_.size()) {
-        fail(at, "traits reference " + std::to_string(t) + " is out of range (" +
-                     std::to_string(traits_.size()) + " traits so far)");
-      }
-      traits = traits_[t];
-    } else if (u & 4) {
-      const std::string_view name = stringBody();
-      fail(at, "the class \"" + std::string(name) +
-                   "\" is externalizable; its own encoding cannot be read");
-    } else {
-      const std::size_t count = u >> 4;
-      fits(count, 1, at, "a class with sealed members");
-      Traits t;
-      t.dynamic = (u & 8) != 0;
-      t.alias = text(stringBody(), at);
-      charge(count * sizeof(std::string), at);
-      t.sealed.reserve(count);
-      for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t nameAt = position();
-        t.sealed.push_back(text(stringBody(), nameAt));
-      }
-      if (!sawRegistered_ && !t.alias.empty() && registry_.find(t.alias)) sawRegistered_ = true;
-      traits = std::make_shared<const Traits>(std::move(t));
-      traits_.push_back(traits);
+    return objectBody(classIndex(u, at), at);
+  }
+
+  // An object read into a record's by-value member when it is of the
+  // member's class `want`: true when it was; else `out` holds the value.
+  bool objectInto(void* field, TypeKey want, const std::shared_ptr<void>& owner, Value& out) {
+    const std::size_t at = position();
+    ++p_;  // the object marker, seen by the caller
+    Nest nest(*this, at);
+    const std::uint32_t u = u29();
+    if (!(u & 1)) {
+      out = reference(u >> 1, at);
+      return false;
     }
-    const std::size_t count = traits->sealed.size();
+    const std::size_t c = classIndex(u, at);
+    const ClassBinding* binding = classes_[c].binding;
+    if (!binding || binding->type() != want) {
+      out = objectBody(c, at);
+      return false;
+    }
+    fits(classes_[c].plan.size(), 1, at, "an object with sealed members");
+    binding->reset(field);
+    // The object table holds it through its owner, so a later reference
+    // reaches this very member.
+    recordBody(c, *binding, at, Record{std::shared_ptr<void>(owner, field), binding, want});
+    return true;
+  }
+
+  std::size_t classIndex(std::uint32_t u, std::size_t at) {
+    return static_cast<std::size_t>(&classOf(u, at) - classes_.data());
+  }
+
+  Value objectBody(std::size_t c, std::size_t at) {
+    const std::size_t count = classes_[c].traits->sealed.size();
     fits(count, 1, at, "an object with sealed members");
+    if (const ClassBinding* binding = classes_[c].binding) {
+      charge(binding->size(), at);
+      Record r{binding->make(), binding, binding->type()};
+      recordBody(c, *binding, at, r);
+      return r;
+    }
     charge(sizeof(Object) + count * sizeof(Value), at);
-    auto o = std::make_shared<Object>(traits);
+    auto o = std::make_shared<Object>(classes_[c].traits, Object::Unfilled{});
     const std::size_t index = enter(o);
-    for (auto& v : o->sealedValues()) v = value();
-    if (traits->dynamic) {
+    auto& sealed = o->sealedValues();
+    for (std::size_t i = 0; i < count; ++i) sealed.push_back(value());
+    if (o->isDynamic()) {
       for (;;) {
         const std::size_t nameAt = position();
         std::string_view name = stringBody();
@@ -292,6 +354,49 @@ class Reader {
     }
     open_[index] = 0;
     return o;
+  }
+
+  // The members of a registered class, read straight into the record: each
+  // value goes to the member of its name (unknown names are skipped).
+  void recordBody(std::size_t c, const ClassBinding& binding, std::size_t at, const Record& r) {
+    void* target = r.ptr.get();
+    const std::size_t index = enter(r);
+    const std::size_t count = classes_[c].plan.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      // classes_ may grow while a value is read: index it afresh each time.
+      const MemberBase* m = classes_[c].plan[i];
+      if (!m) {
+        value();
+        continue;
+      }
+      const std::uint8_t marker = p_ != end_ ? *p_ : 0;
+      if (marker == 0x05 || marker == 0x04) {  // numbers skip the Value
+        const std::size_t numberAt = position();
+        ++p_;
+        const bool integer = marker == 0x04;
+        const double d = integer ? static_cast<double>(int29(u29())) : f64(numberAt);
+        if (!m->readNumber(binder_, binding, target, d, integer)) {
+          m->read(binder_, binding, target, integer ? Value(static_cast<std::int32_t>(d)) : Value(d));
+        }
+        continue;
+      }
+      if (TypeKey want = m->recordByValue(); want && marker == 0x0A) {
+        Value v;
+        if (!objectInto(m->address(target), want, r.ptr, v)) m->read(binder_, binding, target, v);
+        continue;
+      }
+      m->read(binder_, binding, target, value());
+    }
+    if (classes_[c].traits->dynamic) {
+      for (;;) {
+        std::string_view name = stringBody();
+        if (name.empty()) break;
+        Value v = value();
+        if (auto* m = binding.member(name)) m->read(binder_, binding, target, v);
+      }
+    }
+    open_[index] = 0;
+    (void)at;
   }
 
   template <class T>
@@ -359,13 +464,12 @@ class Reader {
   const std::uint8_t* const end_;
   const Limits limits_;
   const Registry& registry_;
+  Binder binder_;
   std::size_t depth_ = 0;
-  std::size_t used_ = 0;
-  bool sawRegistered_ = false;
   std::vector<std::string_view> strings_;
   std::vector<Value> objects_;
   std::vector<std::uint8_t> open_;
-  std::vector<std::shared_ptr<const Traits>> traits_;
+  std::vector<Class> classes_;
 };
 
 std::string withArticle(std::string_view noun) {
@@ -386,29 +490,9 @@ void traceFailure(const DecodeOptions& options, const DecodeError& e) {
 
 // ---- Binder
 
-struct Binder::Impl {
-  // Objects with a registered alias that more than one holder shares, by the
-  // record they became.
-  std::unordered_map<const Object*, Record> built;
-  std::vector<std::shared_ptr<Object>> keep;  // so that no address in `built` is reused
-  // Shared containers already walked.
-  std::unordered_set<const void*> visited;
-  // Traits to the member each sealed slot feeds.
-  std::unordered_map<const Traits*, std::vector<const MemberBase*>> plans;
-};
-
-Binder::Binder(const Registry& registry, std::size_t maxBytes, std::size_t used,
-               std::string_view source)
-    : registry_(registry), maxBytes_(maxBytes), used_(used), source_(source),
-      impl_(std::make_unique<Impl>()) {}
-
-Binder::~Binder() = default;
-
 void Binder::charge(std::size_t bytes) {
-  used_ += bytes;
-  if (used_ > maxBytes_) {
-    throw LimitError("binding the records takes more than " + std::to_string(maxBytes_) +
-                     " bytes of memory");
+  if (!tryCharge(bytes)) {
+    throw LimitError("the value takes more than " + std::to_string(maxBytes_) + " bytes of memory");
   }
 }
 
@@ -425,78 +509,6 @@ void Binder::report(const ClassBinding& owner, const MemberBase& m, const Value&
   }
 }
 
-void Binder::resolve(Value& v) {
-  // A container whose only holder is its parent is walked once anyway; shared
-  // ones are remembered so that each is walked (and each record built) once.
-  auto firstVisit = [&](const auto& held) {
-    return held.use_count() == 1 || impl_->visited.insert(held.get()).second;
-  };
-  switch (v.type()) {
-    case Type::Object: {
-      const auto& held = std::get<std::shared_ptr<Object>>(v.payload());
-      const bool shared = held.use_count() > 1;
-      if (shared) {
-        auto found = impl_->built.find(held.get());
-        if (found != impl_->built.end()) {
-          v = found->second;
-          return;
-        }
-        if (!impl_->visited.insert(held.get()).second) return;
-      }
-      std::shared_ptr<Object> o = held;  // v changes below
-      for (auto& s : o->sealedValues()) resolve(s);
-      for (auto& d : o->dynamicMembers()) resolve(d.second);
-      if (o->alias().empty()) return;
-      auto binding = registry_.find(o->alias());
-      if (!binding) return;
-      charge(binding->size());
-      Record r{binding->make(), binding, binding->type()};
-      auto plan = impl_->plans.find(o->traits().get());
-      if (plan == impl_->plans.end()) {
-        std::vector<const MemberBase*> p;
-        for (auto& name : o->sealedNames()) p.push_back(binding->member(name));
-        plan = impl_->plans.emplace(o->traits().get(), std::move(p)).first;
-      }
-      for (std::size_t i = 0; i < plan->second.size(); ++i) {
-        if (auto* m = plan->second[i]) m->read(*this, *binding, r.ptr.get(), o->sealedValues()[i]);
-      }
-      for (auto& [name, item] : o->dynamicMembers()) {
-        if (auto* m = binding->member(name)) m->read(*this, *binding, r.ptr.get(), item);
-      }
-      if (shared) {
-        impl_->built.emplace(o.get(), r);
-        impl_->keep.push_back(std::move(o));
-      }
-      v = std::move(r);
-      return;
-    }
-    case Type::Array: {
-      const auto& a = std::get<std::shared_ptr<Array>>(v.payload());
-      if (!firstVisit(a)) return;
-      for (auto& d : a->dense) resolve(d);
-      for (auto& e : a->assoc) resolve(e.second);
-      return;
-    }
-    case Type::VectorObject: {
-      const auto& vo = std::get<std::shared_ptr<VectorObject>>(v.payload());
-      if (!firstVisit(vo)) return;
-      for (auto& i : vo->items) resolve(i);
-      return;
-    }
-    case Type::Dictionary: {
-      const auto& d = std::get<std::shared_ptr<Dictionary>>(v.payload());
-      if (!firstVisit(d)) return;
-      for (auto& e : d->entries) {
-        resolve(e.first);
-        resolve(e.second);
-      }
-      return;
-    }
-    default:
-      return;
-  }
-}
-
 // ---- Entry points
 
 namespace {
@@ -507,25 +519,12 @@ Decoded<Value> run(std::span<const std::uint8_t> bytes, const DecodeOptions& opt
   const Registry& reg = options.registry ? *options.registry : registry();
   DecodeError error;
   try {
-    Value v;
-    std::size_t used = 0;
-    bool bind = false;
-    {
-      Reader r(bytes, options.limits, reg);
-      v = r.root();
-      used = r.used();
-      bind = r.sawRegistered();
-      if (end) *end = r.position();
-    }  // the reference tables are gone: each value's holders are its parents
-    if (bind) {
-      Binder b(reg, options.limits.maxBytes, used, options.source);
-      b.resolve(v);
-    }
+    Reader r(bytes, options, reg);
+    Value v = r.root();
+    if (end) *end = r.position();
     return v;
   } catch (const Failure& f) {
     error = DecodeError{base + f.offset, f.message};
-  } catch (const LimitError& e) {
-    error = DecodeError{base + bytes.size(), e.what()};
   } catch (const std::bad_alloc&) {
     error = DecodeError{base + bytes.size(), "out of memory"};
   }

@@ -5,10 +5,10 @@
 namespace rt::amf {
 
 ClassBinding::ClassBinding(std::string alias, TypeKey type, std::string typeName, std::size_t size,
-                           std::shared_ptr<void> (*factory)(),
+                           std::shared_ptr<void> (*factory)(), void (*resetter)(void*),
                            std::vector<std::shared_ptr<const MemberBase>> members)
     : alias_(std::move(alias)), type_(type), typeName_(std::move(typeName)), size_(size),
-      make_(factory), members_(std::move(members)) {
+      make_(factory), reset_(resetter), members_(std::move(members)) {
   names_.reserve(members_.size());
   for (auto& m : members_) {
     names_.push_back(m->name());
@@ -21,11 +21,21 @@ const MemberBase* ClassBinding::member(std::string_view name) const {
   return it == byName_.end() ? nullptr : it->second;
 }
 
-bool Registry::addBinding(std::shared_ptr<const ClassBinding> b) {
-  if (contains(b->alias())) return false;
+namespace {
+// Every binding ever made; records hold plain pointers to theirs.
+std::vector<std::unique_ptr<const ClassBinding>>& allBindings() {
+  static std::vector<std::unique_ptr<const ClassBinding>> all;
+  return all;
+}
+}  // namespace
+
+bool Registry::addBinding(std::unique_ptr<const ClassBinding> owned) {
+  if (contains(owned->alias())) return false;
+  const ClassBinding* b = owned.get();
+  allBindings().push_back(std::move(owned));
   byType_.emplace(b->type(), b);  // keeps the first alias of a type
   aliasByType_.emplace(b->type(), b->alias());
-  byAlias_.emplace(b->alias(), std::move(b));
+  byAlias_.emplace(b->alias(), b);
   return true;
 }
 
@@ -36,12 +46,12 @@ bool Registry::addName(std::string_view alias, TypeKey type) {
   return true;
 }
 
-std::shared_ptr<const ClassBinding> Registry::find(std::string_view alias) const {
+const ClassBinding* Registry::find(std::string_view alias) const {
   auto it = byAlias_.find(alias);
   return it == byAlias_.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<const ClassBinding> Registry::bindingOf(TypeKey type) const {
+const ClassBinding* Registry::bindingOf(TypeKey type) const {
   auto it = byType_.find(type);
   return it == byType_.end() ? nullptr : it->second;
 }

@@ -32,6 +32,7 @@
 // Wire::Array, become dense arrays. String maps become dictionaries.
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <span>
@@ -69,6 +70,17 @@ class MemberBase {
   Wire wire() const { return wire_; }
   virtual void read(Binder& b, const ClassBinding& owner, void* record, const Value& v) const = 0;
   virtual void write(Writer& w, const void* record) const = 0;
+  // For a registered record held by value: its type and the field's address,
+  // so that the reader can read it in place. Null otherwise.
+  TypeKey recordByValue() const { return byValue_; }
+  virtual void* address(void* record) const = 0;
+  // A number straight from the reader (an AMF3 integer when `integer`).
+  // False when the member is not a number; the reader then passes a Value.
+  virtual bool readNumber(Binder& b, const ClassBinding& owner, void* record, double d,
+                          bool integer) const = 0;
+
+ protected:
+  TypeKey byValue_ = nullptr;
 
  private:
   std::string name_;
@@ -82,9 +94,14 @@ template <class C, class B, class F>
 class MemberOf final : public MemberBase {
  public:
   MemberOf(std::string name, F B::*member, Wire wire)
-      : MemberBase(std::move(name), wire), member_(member) {}
+      : MemberBase(std::move(name), wire), member_(member) {
+    if constexpr (requires { Codec<F>::kRecordByValue; }) byValue_ = typeKey<F>();
+  }
   void read(Binder& b, const ClassBinding& owner, void* record, const Value& v) const override;
   void write(Writer& w, const void* record) const override;
+  void* address(void* record) const override { return &(static_cast<C*>(record)->*member_); }
+  bool readNumber(Binder& b, const ClassBinding& owner, void* record, double d,
+                  bool integer) const override;
 
  private:
   F B::*member_;
@@ -105,7 +122,7 @@ class Field {
 class ClassBinding {
  public:
   ClassBinding(std::string alias, TypeKey type, std::string typeName, std::size_t size,
-               std::shared_ptr<void> (*factory)(),
+               std::shared_ptr<void> (*factory)(), void (*resetter)(void*),
                std::vector<std::shared_ptr<const MemberBase>> members);
 
   const std::string& alias() const { return alias_; }
@@ -119,6 +136,8 @@ class ClassBinding {
   // The member of that name, or null.
   const MemberBase* member(std::string_view name) const;
   std::shared_ptr<void> make() const { return make_(); }
+  // Sets a record to a default-constructed one.
+  void reset(void* record) const { reset_(record); }
 
  private:
   std::string alias_;
@@ -126,6 +145,7 @@ class ClassBinding {
   std::string typeName_;
   std::size_t size_;
   std::shared_ptr<void> (*make_)();
+  void (*reset_)(void*);
   std::vector<std::shared_ptr<const MemberBase>> members_;
   std::vector<std::string> names_;
   std::unordered_map<std::string_view, const MemberBase*> byName_;
@@ -148,9 +168,9 @@ class Registry {
   }
 
   // The record bound to an alias, or null.
-  std::shared_ptr<const ClassBinding> find(std::string_view alias) const;
+  const ClassBinding* find(std::string_view alias) const;
   // The record binding of a C++ type (its first alias), or null.
-  std::shared_ptr<const ClassBinding> bindingOf(TypeKey type) const;
+  const ClassBinding* bindingOf(TypeKey type) const;
   // The alias of a type: a record's first alias or a type name; null if none.
   const std::string* aliasOf(TypeKey type) const;
   bool contains(std::string_view alias) const;
@@ -158,12 +178,13 @@ class Registry {
   void clear();
 
  private:
-  bool addBinding(std::shared_ptr<const ClassBinding> b);
+  // Takes a binding for the rest of the program.
+  bool addBinding(std::unique_ptr<const ClassBinding> b);
   bool addName(std::string_view alias, TypeKey type);
 
-  std::map<std::string, std::shared_ptr<const ClassBinding>, std::less<>> byAlias_;
+  std::map<std::string, const ClassBinding*, std::less<>> byAlias_;
   std::map<std::string, TypeKey, std::less<>> names_;
-  std::unordered_map<TypeKey, std::shared_ptr<const ClassBinding>> byType_;
+  std::unordered_map<TypeKey, const ClassBinding*> byType_;
   std::unordered_map<TypeKey, std::string> aliasByType_;
 };
 
@@ -178,29 +199,29 @@ bool Registry::add(std::string_view alias, std::initializer_list<Field<T>> membe
   std::vector<std::shared_ptr<const MemberBase>> list;
   list.reserve(members.size());
   for (auto& f : members) list.push_back(f.impl);
-  return addBinding(std::make_shared<const ClassBinding>(
+  return addBinding(std::make_unique<const ClassBinding>(
       std::string(alias), typeKey<T>(), typeid(T).name(), sizeof(T),
-      +[]() -> std::shared_ptr<void> { return std::make_shared<T>(); }, std::move(list)));
+      +[]() -> std::shared_ptr<void> { return std::make_shared<T>(); },
+      +[](void* p) { *static_cast<T*>(p) = T{}; }, std::move(list)));
 }
 
-// ---- Binding values to members (the second half of a decode).
+// ---- Binding values to members while decoding.
 
 class Binder {
  public:
-  // `used` is what the value took before binding began; `source` names the
-  // input in traces.
-  Binder(const Registry& registry, std::size_t maxBytes, std::size_t used, std::string_view source);
-  ~Binder();
-  const Registry& registry() const { return registry_; }
+  // `source` names the input in traces.
+  Binder(std::size_t maxBytes, std::string_view source) : maxBytes_(maxBytes), source_(source) {}
 
-  // Counts memory a copy takes; a decode that goes past its limit fails.
+  // Counts memory the value takes; past the limit the decode fails
+  // (charge throws LimitError, tryCharge returns false).
+  bool tryCharge(std::size_t bytes) {
+    used_ += bytes;
+    return used_ <= maxBytes_;
+  }
   void charge(std::size_t bytes);
+  std::size_t maxBytes() const { return maxBytes_; }
   // An element of a container that does not fit its type (it keeps the default).
   void looseElement() { ++loose_; }
-
-  // Turns every object below (and at) the root whose alias is registered
-  // into its record, binding members by name. Shared objects stay shared.
-  void resolve(Value& root);
 
   template <class F>
   void readMember(const ClassBinding& owner, const MemberBase& m, const Value& v, F& field) {
@@ -214,16 +235,13 @@ class Binder {
   }
 
  private:
-  struct Impl;
   void report(const ClassBinding& owner, const MemberBase& m, const Value& v, bool elements);
 
-  const Registry& registry_;
   std::size_t maxBytes_;
-  std::size_t used_;
+  std::size_t used_ = 0;
   std::string_view source_;
   std::size_t loose_ = 0;
   std::vector<const MemberBase*> reported_;
-  std::unique_ptr<Impl> impl_;
 };
 
 // Thrown by Binder::charge; decode() turns it into a DecodeError.
@@ -316,12 +334,12 @@ class EncodeError : public std::runtime_error {
 
 template <class T>
 const ClassBinding& Writer::bindingFor() {
-  auto b = registry_.bindingOf(typeKey<std::remove_cv_t<T>>());
+  const ClassBinding* b = registry_.bindingOf(typeKey<std::remove_cv_t<T>>());
   if (!b) {
     throw EncodeError(std::string("no class alias is registered for the record type ") +
                       typeid(T).name());
   }
-  return *b;  // the registry keeps it alive
+  return *b;
 }
 
 template <class T>
@@ -351,6 +369,7 @@ struct Codec {
                 "an AMF3 member is bool, int32_t, uint32_t, double, std::string, Value, a "
                 "registered record (by value or shared_ptr), a vector or a string map of these");
   static constexpr bool kNullable = false;
+  static constexpr bool kRecordByValue = true;
   static bool read(Binder& b, const Value& v, T& out) {
     auto r = v.as<T>();
     if (!r) return false;
@@ -716,6 +735,26 @@ template <class C, class B, class F>
 void MemberOf<C, B, F>::read(Binder& b, const ClassBinding& owner, void* record,
                              const Value& v) const {
   b.readMember(owner, *this, v, static_cast<C*>(record)->*member_);
+}
+
+template <class C, class B, class F>
+bool MemberOf<C, B, F>::readNumber(Binder& b, const ClassBinding& owner, void* record, double d,
+                                   bool integer) const {
+  F& field = static_cast<C*>(record)->*member_;
+  if constexpr (std::is_same_v<F, double>) {
+    field = d;
+    return true;
+  } else if constexpr (std::is_same_v<F, std::int32_t> || std::is_same_v<F, std::uint32_t>) {
+    if (d >= static_cast<double>(std::numeric_limits<F>::min()) &&
+        d <= static_cast<double>(std::numeric_limits<F>::max()) && static_cast<double>(static_cast<F>(d)) == d) {
+      field = static_cast<F>(d);
+    } else {
+      b.readMember(owner, *this, integer ? Value(static_cast<std::int32_t>(d)) : Value(d), field);
+    }
+    return true;
+  } else {
+    return false;
+  }
 }
 
 template <class C, class B, class F>

@@ -30,55 +30,6 @@ const char* typeName(Type t) {
   return "?";
 }
 
-Value::Value(std::shared_ptr<Array> a) {
-  if (a) p_ = std::move(a); else p_ = Null{};
-}
-Value::Value(std::shared_ptr<Object> o) {
-  if (o) p_ = std::move(o); else p_ = Null{};
-}
-Value::Value(std::shared_ptr<rt::ByteArray> b) {
-  if (b) p_ = std::move(b); else p_ = Null{};
-}
-Value::Value(std::shared_ptr<VectorInt> v) {
-  if (v) p_ = std::move(v); else p_ = Null{};
-}
-Value::Value(std::shared_ptr<VectorUInt> v) {
-  if (v) p_ = std::move(v); else p_ = Null{};
-}
-Value::Value(std::shared_ptr<VectorDouble> v) {
-  if (v) p_ = std::move(v); else p_ = Null{};
-}
-Value::Value(std::shared_ptr<VectorObject> v) {
-  if (v) p_ = std::move(v); else p_ = Null{};
-}
-Value::Value(std::shared_ptr<Dictionary> d) {
-  if (d) p_ = std::move(d); else p_ = Null{};
-}
-Value::Value(Record r) {
-  if (r.ptr) p_ = std::move(r); else p_ = Null{};
-}
-
-std::optional<bool> Value::asBool() const {
-  if (auto* b = std::get_if<bool>(&p_)) return *b;
-  return std::nullopt;
-}
-
-std::optional<std::int32_t> Value::asInt() const {
-  if (auto* i = std::get_if<std::int32_t>(&p_)) return *i;
-  if (auto* d = std::get_if<double>(&p_)) {
-    if (std::trunc(*d) == *d && *d >= -2147483648.0 && *d <= 2147483647.0) {
-      return static_cast<std::int32_t>(*d);
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<double> Value::asNumber() const {
-  if (auto* i = std::get_if<std::int32_t>(&p_)) return *i;
-  if (auto* d = std::get_if<double>(&p_)) return *d;
-  return std::nullopt;
-}
-
 namespace {
 
 bool sameDouble(double a, double b) {
@@ -160,6 +111,10 @@ bool operator==(const Value& a, const Value& b) {
 Object::Object(std::shared_ptr<const Traits> traits) : traits_(std::move(traits)) {
   if (!traits_) traits_ = std::make_shared<const Traits>(Traits{"", {}, true});
   sealed_.resize(traits_->sealed.size());
+}
+
+Object::Object(std::shared_ptr<const Traits> traits, Unfilled) : traits_(std::move(traits)) {
+  sealed_.reserve(traits_->sealed.size());
 }
 
 std::shared_ptr<Object> Object::anonymous() {

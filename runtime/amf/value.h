@@ -68,9 +68,10 @@ TypeKey typeKey() {
 }
 
 // A C++ record built through the class-alias registry (see record.h).
+// Bindings live for the whole program, so a record may outlive its registry.
 struct Record {
   std::shared_ptr<void> ptr;
-  std::shared_ptr<const ClassBinding> binding;
+  const ClassBinding* binding = nullptr;
   TypeKey type = nullptr;
 };
 
@@ -136,15 +137,18 @@ class Value {
   Value(XmlDocument x) : p_(std::move(x)) {}
   Value(Date d) : p_(d) {}
   Value(Xml x) : p_(std::move(x)) {}
-  Value(std::shared_ptr<Array> a);
-  Value(std::shared_ptr<Object> o);
-  Value(std::shared_ptr<rt::ByteArray> b);
-  Value(std::shared_ptr<VectorInt> v);
-  Value(std::shared_ptr<VectorUInt> v);
-  Value(std::shared_ptr<VectorDouble> v);
-  Value(std::shared_ptr<VectorObject> v);
-  Value(std::shared_ptr<Dictionary> d);
-  Value(Record r);
+  // A null pointer gives the null value.
+  Value(std::shared_ptr<Array> a) { setPtr(std::move(a)); }
+  Value(std::shared_ptr<Object> o) { setPtr(std::move(o)); }
+  Value(std::shared_ptr<rt::ByteArray> b) { setPtr(std::move(b)); }
+  Value(std::shared_ptr<VectorInt> v) { setPtr(std::move(v)); }
+  Value(std::shared_ptr<VectorUInt> v) { setPtr(std::move(v)); }
+  Value(std::shared_ptr<VectorDouble> v) { setPtr(std::move(v)); }
+  Value(std::shared_ptr<VectorObject> v) { setPtr(std::move(v)); }
+  Value(std::shared_ptr<Dictionary> d) { setPtr(std::move(d)); }
+  Value(Record r) {
+    if (r.ptr) p_.emplace<Record>(std::move(r)); else p_ = Null{};
+  }
 
   Type type() const { return static_cast<Type>(p_.index()); }
   bool isUndefined() const { return type() == Type::Undefined; }
@@ -153,11 +157,22 @@ class Value {
   bool isNullish() const { return type() <= Type::Null; }
 
   // Reads of one kind; empty when the value is of another kind.
-  std::optional<bool> asBool() const;
+  std::optional<bool> asBool() const {
+    if (auto* b = std::get_if<bool>(&p_)) return *b;
+    return std::nullopt;
+  }
   // An integer, or a double that holds an integer of the 32-bit range.
-  std::optional<std::int32_t> asInt() const;
+  std::optional<std::int32_t> asInt() const {
+    if (auto* i = std::get_if<std::int32_t>(&p_)) return *i;
+    if (auto* d = std::get_if<double>(&p_)) return intFromDouble(*d);
+    return std::nullopt;
+  }
   // An integer or a double.
-  std::optional<double> asNumber() const;
+  std::optional<double> asNumber() const {
+    if (auto* i = std::get_if<std::int32_t>(&p_)) return *i;
+    if (auto* d = std::get_if<double>(&p_)) return *d;
+    return std::nullopt;
+  }
   // Strings only (not XML).
   const std::string* asString() const { return std::get_if<std::string>(&p_); }
   std::shared_ptr<Object> asObject() const { return getPtr<Object>(); }
@@ -178,6 +193,17 @@ class Value {
   friend bool operator==(const Value& a, const Value& b);
 
  private:
+  static std::optional<std::int32_t> intFromDouble(double d) {
+    // Integral and within range (NaN fails both comparisons).
+    if (d >= -2147483648.0 && d <= 2147483647.0 && static_cast<double>(static_cast<std::int32_t>(d)) == d) {
+      return static_cast<std::int32_t>(d);
+    }
+    return std::nullopt;
+  }
+  template <class T>
+  void setPtr(std::shared_ptr<T>&& p) {
+    if (p) p_.emplace<std::shared_ptr<T>>(std::move(p)); else p_ = Null{};
+  }
   template <class T>
   std::shared_ptr<T> getPtr() const {
     auto* p = std::get_if<std::shared_ptr<T>>(&p_);
@@ -204,6 +230,10 @@ struct Traits {
 class Object {
  public:
   explicit Object(std::shared_ptr<const Traits> traits);
+  // For readers: the sealed values are left empty (reserved) for the caller
+  // to push in order, one per sealed name.
+  struct Unfilled {};
+  Object(std::shared_ptr<const Traits> traits, Unfilled);
   // An anonymous dynamic object, without members.
   static std::shared_ptr<Object> anonymous();
   // A typed object with sealed members in this order.
