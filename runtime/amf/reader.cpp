@@ -472,11 +472,6 @@ class Reader {
   std::vector<Class> classes_;
 };
 
-std::string withArticle(std::string_view noun) {
-  const bool vowel = !noun.empty() && std::string_view("aeiouAEIOUX").find(noun[0]) != std::string_view::npos;
-  return std::string(vowel ? "an " : "a ") + std::string(noun);
-}
-
 void traceFailure(const DecodeOptions& options, const DecodeError& e) {
   if (!options.trace) return;
   if (options.source.empty()) {
@@ -504,7 +499,7 @@ void Binder::report(const ClassBinding& owner, const MemberBase& m, const Value&
   if (elements) {
     rt::trace("[amf.bind]", where, "elements that do not fit its type keep their default");
   } else {
-    rt::trace("[amf.bind]", where, withArticle(typeName(v.type())) +
+    rt::trace("[amf.bind]", where, typePhrase(v.type()) +
                                        " does not fit its type; the default stays");
   }
 }
@@ -550,7 +545,7 @@ namespace detail {
 DecodeError wrongRoot(const Value& v, TypeKey want, const DecodeOptions& options) {
   const Registry& reg = options.registry ? *options.registry : registry();
   const std::string* alias = reg.aliasOf(want);
-  std::string got = withArticle(typeName(v.type()));
+  std::string got = typePhrase(v.type());
   if (auto o = v.asObject()) got = o->alias().empty() ? "an anonymous object" : "an object \"" + o->alias() + "\"";
   if (auto* r = v.asRecord()) got = "a record \"" + r->binding->alias() + "\"";
   DecodeError e{0, "the value is " + got + ", not a \"" + (alias ? *alias : std::string("?")) + "\""};

@@ -30,6 +30,12 @@ const char* typeName(Type t) {
   return "?";
 }
 
+std::string typePhrase(Type t) {
+  const std::string name = typeName(t);
+  const bool vowel = std::string_view("aeiouX").find(name[0]) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + name;
+}
+
 namespace {
 
 bool sameDouble(double a, double b) {

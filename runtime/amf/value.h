@@ -101,6 +101,8 @@ enum class Type : std::uint8_t {
 };
 #pragma GCC diagnostic pop
 const char* typeName(Type t);
+// With its article: "an integer", "a string".
+std::string typePhrase(Type t);
 
 // The 29-bit signed range AMF3 integers carry; other integers travel as doubles.
 inline constexpr std::int32_t kIntMin = -(1 << 28);
