@@ -42,7 +42,6 @@ class AudioTrack {
   // channels keep their levels.
   double volume() const { return _volume; }
   void setVolume(double value);
-  double volumeMod() const { return _volumeMod; }
   const std::shared_ptr<AudioList>& audioList() const { return _audioList; }
   bool isPlayingLongAudio() const { return _isPlayingLongAudio; }
   // (left peak + right peak) × 0.5 / V of the last short sound started; 0
