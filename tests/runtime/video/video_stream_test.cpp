@@ -187,6 +187,21 @@ TEST_F(VideoStreamTest, PauseHoldsTimeAndPictureResumeAndSeekCarryOn) {
                                                       "play-stopped", "buffer-empty"}));
 }
 
+TEST_F(VideoStreamTest, ALongFrameShowsOnlyThePictureDueAndNeverEndsEarly) {
+  ASSERT_TRUE(clipOk);
+  stream->play("assets-vid-flv/clip.flv");
+  frame();
+  const int before = pictures;
+  runFrames(1, 1500);  // one stalled frame of 1.5 s
+  EXPECT_EQ(pictures, before + 1);  // 15 pictures were due; only the last is converted
+  EXPECT_TRUE(colourNear(centre(), fixtureColour(14)));
+  EXPECT_EQ(statusEvents(), (std::vector<std::string>{"play-started"}));
+  runFrames(1, 400);  // 1.9 s: the last picture is due, the sound is not over
+  EXPECT_EQ(statusEvents(), (std::vector<std::string>{"play-started"}));
+  runFrames(1, 300);
+  EXPECT_EQ(statusEvents(), (std::vector<std::string>{"play-started", "play-stopped", "buffer-empty"}));
+}
+
 TEST_F(VideoStreamTest, NothingIsReportedAfterAClose) {
   ASSERT_TRUE(clipOk);
   stream->play("assets-vid-flv/clip.flv");
