@@ -25,6 +25,8 @@ struct LevelCase {
   float wantL, wantR;  // peaks, and the largest output sample of each side
 };
 
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+
 class MixerLevels : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(MixerLevels, OutputAndPeaksFollowGainAndPan) {
@@ -105,6 +107,8 @@ struct LoopCase {
   double wantPosMs;  // within the current loop
   bool complete;
 };
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 
 class MixerLoops : public ::testing::TestWithParam<LoopCase> {};
 

@@ -19,6 +19,8 @@ struct Mp3Case {
   int channels;
 };
 
+void PrintTo(const Mp3Case& c, std::ostream* os) { *os << c.name; }
+
 class Mp3Decode : public ::testing::TestWithParam<Mp3Case> {};
 
 // Largest difference between what the channel plays from `startFrame` on and
