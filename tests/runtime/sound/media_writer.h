@@ -83,21 +83,34 @@ inline bool drain(AVFormatContext* oc, Encoder& e, AVFrame* f) {
   return r == AVERROR(EAGAIN) || r == AVERROR_EOF;
 }
 
-inline bool openAudio(AVFormatContext* oc, Encoder& e, const AudioSpec& a) {
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MP3);
-  if (!codec) return false;
+// A stream and an encoder context for `id`; the caller sets it up, then
+// calls openEncoder.
+inline const AVCodec* newEncoder(AVFormatContext* oc, Encoder& e, AVCodecID id) {
+  const AVCodec* codec = avcodec_find_encoder(id);
+  if (!codec) return nullptr;
   e.stream = avformat_new_stream(oc, nullptr);
   e.ctx = avcodec_alloc_context3(codec);
-  e.ctx->sample_rate = a.rate;
-  av_channel_layout_default(&e.ctx->ch_layout, a.channels);
-  e.ctx->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
-  e.ctx->bit_rate = 160000;
-  e.ctx->time_base = AVRational{1, a.rate};
+  return e.stream && e.ctx ? codec : nullptr;
+}
+
+inline bool openEncoder(AVFormatContext* oc, Encoder& e, const AVCodec* codec) {
   if (oc->oformat->flags & AVFMT_GLOBALHEADER) e.ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (avcodec_open2(e.ctx, codec, nullptr) < 0) return false;
   avcodec_parameters_from_context(e.stream->codecpar, e.ctx);
   e.stream->time_base = e.ctx->time_base;
   e.frame = av_frame_alloc();
+  return e.frame != nullptr;
+}
+
+inline bool openAudio(AVFormatContext* oc, Encoder& e, const AudioSpec& a) {
+  const AVCodec* codec = newEncoder(oc, e, AV_CODEC_ID_MP3);
+  if (!codec) return false;
+  e.ctx->sample_rate = a.rate;
+  av_channel_layout_default(&e.ctx->ch_layout, a.channels);
+  e.ctx->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+  e.ctx->bit_rate = 160000;
+  e.ctx->time_base = AVRational{1, a.rate};
+  if (!openEncoder(oc, e, codec)) return false;
   e.frame->format = e.ctx->sample_fmt;
   e.frame->sample_rate = a.rate;
   av_channel_layout_copy(&e.frame->ch_layout, &e.ctx->ch_layout);
@@ -138,10 +151,8 @@ inline bool nextAudio(Encoder& e, const AudioSpec& a) {
 }
 
 inline bool openVideo(AVFormatContext* oc, Encoder& e, const VideoSpec& v) {
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_FLV1);
+  const AVCodec* codec = newEncoder(oc, e, AV_CODEC_ID_FLV1);
   if (!codec) return false;
-  e.stream = avformat_new_stream(oc, nullptr);
-  e.ctx = avcodec_alloc_context3(codec);
   e.ctx->width = v.width;
   e.ctx->height = v.height;
   e.ctx->time_base = AVRational{1, v.fps};
@@ -149,11 +160,7 @@ inline bool openVideo(AVFormatContext* oc, Encoder& e, const VideoSpec& v) {
   e.ctx->pix_fmt = AV_PIX_FMT_YUV420P;
   e.ctx->gop_size = v.fps;
   e.ctx->bit_rate = 400000;
-  if (oc->oformat->flags & AVFMT_GLOBALHEADER) e.ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (avcodec_open2(e.ctx, codec, nullptr) < 0) return false;
-  avcodec_parameters_from_context(e.stream->codecpar, e.ctx);
-  e.stream->time_base = e.ctx->time_base;
-  e.frame = av_frame_alloc();
+  if (!openEncoder(oc, e, codec)) return false;
   e.frame->format = e.ctx->pix_fmt;
   e.frame->width = v.width;
   e.frame->height = v.height;
