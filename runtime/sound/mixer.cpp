@@ -91,6 +91,7 @@ class MixChannel final : public Channel {
   // Notes what one mixed block held, to be read back once it is played.
   void mark(std::int64_t end, float peakL, float peakR) {
     const Mark m{end, std::min(peakL, 1.0f), std::min(peakR, 1.0f), cursor_->position()};
+    if (state_ == State::Draining) endAt_ = end;
     if (marks_ == kMarks) {  // more in flight than expected: fold into the newest
       Mark& last = ring_[(head_ + marks_ - 1) % kMarks];
       last = Mark{m.end, std::max(last.peakL, m.peakL), std::max(last.peakR, m.peakR), m.pos};
@@ -98,7 +99,6 @@ class MixChannel final : public Channel {
     }
     ring_[(head_ + marks_) % kMarks] = m;
     ++marks_;
-    if (state_ == State::Draining) endAt_ = end;
   }
 
   // Takes in the blocks played by `played`. True when the channel's last

@@ -293,6 +293,30 @@ TEST(MixerDevice, TimesEverythingByWhatTheDeviceHasPlayed) {
   EXPECT_EQ(m.framesMixed() - before, 441);
 }
 
+TEST(MixerDevice, ALeadLongerThanTheSoundStillEndsItWhenTheDeviceHasPlayedIt) {
+  SoftMixer m;
+  auto ring = std::make_shared<rt::sound::OutputRing>(framesOf(2000));
+  m.attachOutput(ring, framesOf(1500));  // more blocks in flight than a channel keeps marks for
+  auto ch = m.play(squarePcm(1000, 0.5f, 0.5f), 0, 1, 1, 0);
+  int completions = 0;
+  ch->onComplete.add([&] { ++completions; });
+  m.update();
+  std::vector<float> buf(2 * framesOf(100));
+  double last = 0;
+  for (int i = 0; i < 9; ++i) {
+    ring->pull(buf.data(), framesOf(100));
+    m.update();
+    EXPECT_GE(ch->positionMs(), last);
+    EXPECT_LE(ch->positionMs(), 100.0 * (i + 1) + 0.03);
+    last = ch->positionMs();
+  }
+  EXPECT_EQ(completions, 0);
+  ring->pull(buf.data(), framesOf(100));
+  m.update();
+  EXPECT_EQ(completions, 1);
+  EXPECT_NEAR(ch->positionMs(), 1000, 0.03);
+}
+
 TEST(OutputRingTest, WrapsAroundKeepsOrderAndPlaysSilenceWhenDry) {
   rt::sound::OutputRing ring(100);  // rounds up to 128 frames
   EXPECT_EQ(ring.capacity(), 128u);

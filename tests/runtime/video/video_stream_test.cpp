@@ -234,6 +234,7 @@ struct BadCase {
   std::string path;                      // played by path when not empty
   std::vector<std::uint8_t> fileBytes;   // written to the path first, when not empty
   Status want;
+  bool opens = false;  // the file opens (play-started) before it fails
 };
 
 std::vector<std::uint8_t> noise(std::size_t n) {
@@ -261,6 +262,17 @@ TEST_F(VideoStreamTest, MissingDamagedOrOutsideFilesReportOnceAndNothingElse) {
   std::ofstream(dir.parent_path() / "outside.flv", std::ios::binary)
       .write(reinterpret_cast<const char*>(clip.data()), static_cast<std::streamsize>(clip.size()));
 
+  // Every tag of the FLV kept whole but for its payload, zeroed after the
+  // codec byte: the file opens, yet not one picture or sound decodes.
+  auto garbled = clip;
+  for (std::size_t at = 13; at + 11 <= garbled.size();) {
+    const std::size_t size = std::size_t(garbled[at + 1]) << 16 | std::size_t(garbled[at + 2]) << 8 | garbled[at + 3];
+    const std::uint8_t type = garbled[at];
+    if ((type == 8 || type == 9) && at + 11 + size <= garbled.size())
+      std::fill(garbled.begin() + static_cast<std::ptrdiff_t>(at + 12),
+                garbled.begin() + static_cast<std::ptrdiff_t>(at + 11 + size), 0);
+    at += 11 + size + 4;
+  }
   const std::vector<BadCase> cases = {
       {"missing", "assets-vid-flv/none.flv", {}, Status::NotFound},
       {"parentEscape", "../outside.flv", {}, Status::NotFound},
@@ -272,6 +284,7 @@ TEST_F(VideoStreamTest, MissingDamagedOrOutsideFilesReportOnceAndNothingElse) {
       {"headerOnly", "assets-vid-flv/head.flv", std::vector<std::uint8_t>(clip.begin(), clip.begin() + 9),
        Status::Unplayable},
       {"scrambled", "assets-vid-flv/scrambled.flv", scrambled, Status::Unplayable},
+      {"nothingDecodes", "assets-vid-flv/garbled.flv", garbled, Status::Unplayable, true},
       {"namesOtherFiles", "assets-vid-flv/list.flv", std::vector<std::uint8_t>(concat.begin(), concat.end()),
        Status::Unplayable},
       {"playlist", "assets-vid-flv/list.m3u8", std::vector<std::uint8_t>(playlist.begin(), playlist.end()),
@@ -289,7 +302,9 @@ TEST_F(VideoStreamTest, MissingDamagedOrOutsideFilesReportOnceAndNothingElse) {
     fs::current_path(cwd);
     EXPECT_TRUE(events.empty());
     frames(60);
-    EXPECT_EQ(statusEvents(), (std::vector<std::string>{std::string(rt::video::statusCode(c.want))}));
+    std::vector<std::string> want{std::string(rt::video::statusCode(c.want))};
+    if (c.opens) want.insert(want.begin(), "play-started");
+    EXPECT_EQ(statusEvents(), want);  // never reported as played to its end
     EXPECT_EQ(stream->time(), 0);
     EXPECT_EQ(pictures, 0);
     EXPECT_EQ(mixer->playingCount(), 0);
