@@ -68,7 +68,7 @@ inline constexpr int SAMPLE_RATE = 44100;
 // How the bytes of a sound are to be read.
 enum class Encoding {
   Mp3,             // compressed audio, decoded as it plays
-  PcmFloatStereo,  // headerless 32-bit float samples, stereo, 44.1 kHz
+  PcmFloatStereo,  // headerless 32-bit float samples, stereo, 44.1 kHz, little-endian
 };
 
 // Service locators. The sound service installs the real factory and mixer at
