@@ -145,12 +145,21 @@ void Renderer::drawImage(const Image& image, const Matrix& m, double alpha) {
   }
   if (r <= clipL_ || l >= clipR_ || b <= clipT_ || t >= clipB_) return;  // off the viewport
 
-  SDL_Texture* st = upload(*tex->data());
-  if (!st) return;
+  const TextureData& data = *tex->data();
+  // A solid colour is coloured geometry; a picture is uploaded once.
+  SDL_Texture* st = nullptr;
+  std::uint32_t argb = 0xFFFFFFFF;
+  if (data.solid()) {
+    argb = data.pixels().at(0, 0);
+  } else if ((st = upload(*tex->data())) == nullptr) {
+    return;
+  }
   // Opaque pixels at full alpha are copied, which is much cheaper in software.
-  const int blend = (tex->opaque() && alpha >= 1.0) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  if (st != batchTexture_ || blend != batchBlend_) {
+  const bool opaque = data.solid() ? (argb >> 24) == 0xFF : tex->opaque();
+  const int blend = (opaque && alpha >= 1.0) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (!batchOpen_ || st != batchTexture_ || blend != batchBlend_) {
     flush();
+    batchOpen_ = true;
     batchTexture_ = st;
     batchBlend_ = blend;
   }
@@ -158,10 +167,14 @@ void Renderer::drawImage(const Image& image, const Matrix& m, double alpha) {
   const Rectangle& g = tex->region();
   const float u0 = float(g.x / dw), v0 = float(g.y / dh);
   const float u1 = float(g.right() / dw), v1 = float(g.bottom() / dh);
+  // The tint times the solid colour (white for a picture), and the alpha.
   const std::uint32_t tint = image.color();
-  const SDL_Color color{static_cast<Uint8>(tint >> 16), static_cast<Uint8>(tint >> 8),
-                        static_cast<Uint8>(tint),
-                        static_cast<Uint8>(std::lround(std::min(alpha, 1.0) * 255))};
+  auto channel = [](std::uint32_t a, std::uint32_t b, int shift) {
+    return static_cast<Uint8>((((a >> shift) & 0xFF) * ((b >> shift) & 0xFF) + 127) / 255);
+  };
+  const double a = std::min(alpha, 1.0) * double(argb >> 24) / 255.0;
+  const SDL_Color color{channel(tint, argb, 16), channel(tint, argb, 8), channel(tint, argb, 0),
+                        static_cast<Uint8>(std::lround(a * 255))};
   const int base = static_cast<int>(vertices_.size());
   const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   for (int i = 0; i < 4; ++i) {
@@ -173,8 +186,10 @@ void Renderer::drawImage(const Image& image, const Matrix& m, double alpha) {
 }
 
 void Renderer::flush() {
-  if (!vertices_.empty() && batchTexture_) {
-    SDL_SetTextureBlendMode(batchTexture_, static_cast<SDL_BlendMode>(batchBlend_));
+  if (batchOpen_ && !vertices_.empty()) {
+    const auto blend = static_cast<SDL_BlendMode>(batchBlend_);
+    if (batchTexture_) SDL_SetTextureBlendMode(batchTexture_, blend);
+    else SDL_SetRenderDrawBlendMode(renderer_, blend);
     SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
                        static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
@@ -182,6 +197,7 @@ void Renderer::flush() {
   vertices_.clear();
   indices_.clear();
   batchTexture_ = nullptr;
+  batchOpen_ = false;
 }
 
 }  // namespace rt::gpu

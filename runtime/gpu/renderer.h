@@ -58,7 +58,8 @@ class Renderer {
   std::shared_ptr<Uploads> uploads_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
-  SDL_Texture* batchTexture_ = nullptr;
+  bool batchOpen_ = false;
+  SDL_Texture* batchTexture_ = nullptr;  // none for solid colours
   int batchBlend_ = 0;
   double clipL_ = 0, clipT_ = 0, clipR_ = 0, clipB_ = 0;
   SDL_Texture* target_ = nullptr;

@@ -5,8 +5,9 @@
 
 namespace rt::gpu {
 
-TextureData::TextureData(Bitmap pixels, std::string name)
-    : pixels_(std::move(pixels)), name_(std::move(name)) {}
+TextureData::TextureData(Bitmap pixels, std::string name, bool solid)
+    : pixels_(std::move(pixels)), name_(std::move(name)), solid_(solid && pixels_.width == 1 &&
+                                                                 pixels_.height == 1) {}
 
 TextureData::~TextureData() { releaseUpload(); }
 
@@ -73,7 +74,7 @@ std::shared_ptr<Texture> Texture::fromBitmap(Bitmap pixels, std::string name) {
 }
 
 std::shared_ptr<Texture> Texture::solid(double width, double height, std::uint32_t argb) {
-  auto data = std::make_shared<TextureData>(Bitmap(1, 1, argb), "solid");
+  auto data = std::make_shared<TextureData>(Bitmap(1, 1, argb), "solid", true);
   return std::make_shared<Texture>(std::move(data), Rectangle{0, 0, 1, 1},
                                    Rectangle{0, 0, width, height}, width, height, "solid");
 }

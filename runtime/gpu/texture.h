@@ -35,7 +35,7 @@ class UploadOwner {
 // The pixels of one picture (straight ARGB) and its upload, if any.
 class TextureData {
  public:
-  explicit TextureData(Bitmap pixels, std::string name);
+  explicit TextureData(Bitmap pixels, std::string name, bool solid = false);
   ~TextureData();
   TextureData(const TextureData&) = delete;
   TextureData& operator=(const TextureData&) = delete;
@@ -44,6 +44,8 @@ class TextureData {
   int height() const { return pixels_.height; }
   const Bitmap& pixels() const { return pixels_; }
   const std::string& name() const { return name_; }
+  // A one-pixel solid colour: drawn as coloured geometry, never uploaded.
+  bool solid() const { return solid_; }
   // True when every pixel in the rectangle is fully opaque.
   bool opaque(const Rectangle& region) const;
 
@@ -68,6 +70,7 @@ class TextureData {
 
   Bitmap pixels_;
   std::string name_;
+  bool solid_ = false;
   bool disposed_ = false;
   void* upload_ = nullptr;
   std::weak_ptr<UploadOwner> uploadOwner_;
