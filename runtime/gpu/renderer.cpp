@@ -169,8 +169,8 @@ void Renderer::drawImage(const Image& image, const Matrix& m, double alpha) {
   const float u1 = float(g.right() / dw), v1 = float(g.bottom() / dh);
   // The tint times the solid colour (white for a picture), and the alpha.
   const std::uint32_t tint = image.color();
-  auto channel = [](std::uint32_t a, std::uint32_t b, int shift) {
-    return static_cast<Uint8>((((a >> shift) & 0xFF) * ((b >> shift) & 0xFF) + 127) / 255);
+  auto channel = [](std::uint32_t p, std::uint32_t q, int shift) {
+    return static_cast<Uint8>((((p >> shift) & 0xFF) * ((q >> shift) & 0xFF) + 127) / 255);
   };
   const double a = std::min(alpha, 1.0) * double(argb >> 24) / 255.0;
   const SDL_Color color{channel(tint, argb, 16), channel(tint, argb, 8), channel(tint, argb, 0),
