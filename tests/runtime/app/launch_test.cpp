@@ -60,8 +60,9 @@ TEST_F(Launch, AHeadlessRunPlaysTheScriptAndSavesTheComposedStage) {
                          button->setY(341.5);
                          app.gpu().root()->addChild(back);
                          app.gpu().root()->addChild(button);
-                         button->onTouch.add(&began, [&began, button](rt::gpu::TouchEvent& e) {
-                           if (e.getTouch(*button, rt::gpu::TouchPhase::Began)) ++began;
+                         Image* self = button.get();  // not shared: no cycle
+                         button->onTouch.add(&began, [&began, self](rt::gpu::TouchEvent& e) {
+                           if (e.getTouch(*self, rt::gpu::TouchPhase::Began)) ++began;
                          });
                        });
   EXPECT_EQ(code, 0) << errors;
