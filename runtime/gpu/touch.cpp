@@ -66,23 +66,35 @@ void TouchProcessor::process(const PointerInput& in, int pointerId) {
   pending_.clear();
 }
 
+std::shared_ptr<DisplayObject> TouchProcessor::hitAt(Point p) const {
+  return hitTest_ ? hitTest_(p) : nullptr;
+}
+
+void TouchProcessor::update(Touch& touch, Point p, TouchPhase phase) {
+  touch.previousGlobalX = touch.globalX;
+  touch.previousGlobalY = touch.globalY;
+  touch.globalX = p.x;
+  touch.globalY = p.y;
+  touch.phase = phase;
+}
+
+void TouchProcessor::send(int pointerId, std::shared_ptr<DisplayObject> hoverLeft) {
+  markOthersStationary(pointerId);
+  dispatch(std::move(hoverLeft));
+}
+
 void TouchProcessor::hover(Touch* touch, int pointerId, Point p) {
   std::shared_ptr<DisplayObject> left;
   if (touch == nullptr) {
     touches_.push_back(Touch{pointerId, TouchPhase::Hover, nullptr, p.x, p.y, p.x, p.y});
     touch = &touches_.back();
   } else {
-    touch->previousGlobalX = touch->globalX;
-    touch->previousGlobalY = touch->globalY;
-    touch->globalX = p.x;
-    touch->globalY = p.y;
+    update(*touch, p, TouchPhase::Hover);
     left = touch->target;
   }
-  touch->phase = TouchPhase::Hover;
-  touch->target = hitTest_ ? hitTest_(p) : nullptr;
+  touch->target = hitAt(p);
   if (left == touch->target) left.reset();
-  markOthersStationary(pointerId);
-  dispatch(std::move(left));
+  send(pointerId, std::move(left));
 }
 
 void TouchProcessor::handle(const PointerInput& in, int pointerId) {
@@ -91,50 +103,34 @@ void TouchProcessor::handle(const PointerInput& in, int pointerId) {
   switch (in.kind) {
     case PointerInput::Kind::Move:
       if (touch && pressed(*touch)) {
-        touch->previousGlobalX = touch->globalX;
-        touch->previousGlobalY = touch->globalY;
-        touch->globalX = p.x;
-        touch->globalY = p.y;
-        touch->phase = TouchPhase::Moved;
-        markOthersStationary(pointerId);
-        dispatch({});
+        update(*touch, p, TouchPhase::Moved);
+        send(pointerId, {});
       } else {
         hover(touch, pointerId, p);
       }
       return;
-    case PointerInput::Kind::Down: {
+    case PointerInput::Kind::Down:
       if (touch && pressed(*touch)) return;  // already down
       // A press is always seen from a hover at the same point on the same target.
-      if (!touch || touch->globalX != p.x || touch->globalY != p.y ||
-          touch->target != (hitTest_ ? hitTest_(p) : nullptr)) {
+      if (!touch || touch->globalX != p.x || touch->globalY != p.y || touch->target != hitAt(p)) {
         hover(touch, pointerId, p);
         touch = find(pointerId);  // listeners may have reset the touches
         if (!touch) return;
       }
-      touch->previousGlobalX = touch->globalX;
-      touch->previousGlobalY = touch->globalY;
-      touch->phase = TouchPhase::Began;
-      markOthersStationary(pointerId);
-      dispatch({});
+      update(*touch, p, TouchPhase::Began);
+      send(pointerId, {});
       return;
-    }
-    case PointerInput::Kind::Up: {
+    case PointerInput::Kind::Up:
       if (!touch || !pressed(*touch)) return;
-      touch->previousGlobalX = touch->globalX;
-      touch->previousGlobalY = touch->globalY;
-      touch->globalX = p.x;
-      touch->globalY = p.y;
-      touch->phase = TouchPhase::Ended;
-      markOthersStationary(pointerId);
-      dispatch({});
+      update(*touch, p, TouchPhase::Ended);
+      send(pointerId, {});
       // The pointer stays where it was, hovering; a later move away from
       // here tells the object below that the hover has left it.
       if ((touch = find(pointerId)) != nullptr) {
         touch->phase = TouchPhase::Hover;
-        touch->target = hitTest_ ? hitTest_(p) : nullptr;
+        touch->target = hitAt(p);
       }
       return;
-    }
     case PointerInput::Kind::Leave: {
       if (!touch || pressed(*touch)) return;  // a press ends with its release
       std::shared_ptr<DisplayObject> left = std::move(touch->target);

@@ -96,6 +96,9 @@ class TouchProcessor {
  private:
   void handle(const PointerInput& in, int pointerId);
   void hover(Touch* touch, int pointerId, Point p);
+  std::shared_ptr<DisplayObject> hitAt(Point p) const;
+  static void update(Touch& touch, Point p, TouchPhase phase);
+  void send(int pointerId, std::shared_ptr<DisplayObject> hoverLeft);
   Touch* find(int pointerId);
   void markOthersStationary(int pointerId);
   void dispatch(std::shared_ptr<DisplayObject> hoverLeft);
