@@ -84,6 +84,8 @@ bool Application::open(const Options& options, std::string& error) {
       return true;
     };
   } else {
+    // The screen saver is ours to hold off (keep-awake), not SDL's.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)";
       return false;

@@ -59,11 +59,6 @@ void Stage::windowResized(int width, int height) {
   }
 }
 
-void Stage::setShown(bool shown) {
-  if (shown_ == shown) return;
-  shown_ = shown;
-}
-
 Point Stage::windowToStage(Point p) const {
   return stageToWindow().inverted().transform(p);
 }

@@ -45,7 +45,7 @@ class Stage {
 
   // Hiding the whole layer: nothing is drawn and nothing can be touched.
   bool shown() const { return shown_; }
-  void setShown(bool shown);
+  void setShown(bool shown) { shown_ = shown; }
   void hide() { setShown(false); }
   void show() { setShown(true); }
 

@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "runtime/core/trace.h"
+#include "runtime/gpu/stage.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -198,6 +200,34 @@ TEST_F(GpuContainer, BoundsCoverRotatedChildrenByTheirCorners) {
   auto empty = std::make_shared<Container>();
   parent->addChild(empty);
   EXPECT_NEAR(parent->bounds(parent.get()).width, 10 * std::sqrt(2.0), 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+class GpuStage : public zmtest::CoreFixture {};
+
+TEST_F(GpuStage, ReportsItsRootOnceInALaterFrame) {
+  int reports = 0;
+  auto stage = std::make_unique<rt::gpu::Stage>();
+  stage->rootCreated.add(this, [&] { ++reports; });
+  stage->start();
+  stage->start();
+  EXPECT_EQ(reports, 0);
+  runFrames(1);
+  EXPECT_EQ(reports, 1);
+  runFrames(3);
+  EXPECT_EQ(reports, 1);
+  EXPECT_TRUE(stage->started());
+
+  // A stage that goes before its report reports nothing.
+  auto early = std::make_unique<rt::gpu::Stage>();
+  early->rootCreated.add(this, [&] { ++reports; });
+  early->start();
+  early.reset();
+  runFrames(1);
+  EXPECT_EQ(reports, 1);
 }
 
 }  // namespace
