@@ -16,7 +16,7 @@ class Expansion : public zmtest::CoreFixture {
  protected:
   Expansion() { fs::create_directories(dir); }
   ~Expansion() override { fs::remove_all(dir); }
-  fs::path dir = fs::temp_directory_path() / ("zm-obb-" + std::to_string(::getpid()));
+  fs::path dir = fs::temp_directory_path() / ("zm-tree-" + std::to_string(::getpid()));
 };
 
 TEST_F(Expansion, TheRootComesFromTheFlagThenTheSettingThenBesideTheProgram) {
