@@ -105,7 +105,7 @@ enum class EventPhase : std::uint8_t { None, Capturing, AtTarget, Bubbling };
 // pixels; localPoint() gives it in the current target's space.
 class Event {
  public:
-  Event(EventType t, bool bubbles) : type(t), bubbles(bubbles) {}
+  Event(EventType t, bool bubbling) : type(t), bubbles(bubbling) {}
   EventType type;
   bool bubbles;
   DisplayObject* target = nullptr;
