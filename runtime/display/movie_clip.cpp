@@ -116,6 +116,7 @@ MovieClip::~MovieClip() {
 
 std::shared_ptr<MovieClip> MovieClip::create(std::shared_ptr<const ClipSymbol> symbol) {
   std::shared_ptr<MovieClip> c(new MovieClip(std::move(symbol)));
+  c->movedInFrame_ = frameLoop().frameCount();
   c->construct(1);
   if (c->symbol_ && c->symbol_->isStopFrame(1)) c->playing_ = false;
   c->eventsPendingFrame_ = 1;
@@ -152,8 +153,11 @@ int MovieClip::frameOfLabel(std::string_view label) const {
   return 0;
 }
 
+bool MovieClip::movedThisFrame() const { return movedInFrame_ == frameLoop().frameCount(); }
+
 void MovieClip::play() {
   if (playing_) return;
+  movedInFrame_ = frameLoop().frameCount();
   playing_ = true;
   syncStream(false);
 }
@@ -168,6 +172,7 @@ void MovieClip::gotoAndPlay(int frame) {
   auto keep = weak_from_this().lock();
   frame = std::clamp(frame, 1, totalFrames());
   playing_ = true;
+  movedInFrame_ = frameLoop().frameCount();
   if (frame == current_) {
     syncStream(false);
     return;
@@ -179,6 +184,7 @@ void MovieClip::gotoAndStop(int frame) {
   auto keep = weak_from_this().lock();
   frame = std::clamp(frame, 1, totalFrames());
   playing_ = false;
+  movedInFrame_ = frameLoop().frameCount();
   if (frame == current_) {
     syncStream(false);
     return;

@@ -178,6 +178,10 @@ class MovieClip : public Sprite {
   DisplayObjectPtr instanceOf(std::string_view name) const;
 
   // --- driven by the frame loop ---
+  // A clip made, sent by a go-to or started with play() in this stage frame
+  // before the playheads move has made its move for the frame: it shows the
+  // frame it was sent to, and moves on from the next frame.
+  bool movedThisFrame() const;
   void advanceFrame();
   void runPendingScript();
 
@@ -204,6 +208,7 @@ class MovieClip : public Sprite {
   std::vector<Instance> instances_;
   std::map<int, std::function<void()>> scripts_;
   bool scriptPending_ = false;
+  std::uint64_t movedInFrame_ = 0;
   double soundVolume_ = 1;
   std::shared_ptr<sound::Channel> stream_;
   const SoundCue* streamCue_ = nullptr;

@@ -121,12 +121,14 @@ void FramePhases::runEnterFrame() { broadcast(EventType::EnterFrame); }
 
 void FramePhases::runAdvance() {
   // 1. Playheads of the clips on a stage, parents before children. Clips
-  //    made by this step start on their frame 1 and move from the next frame.
+  //    made by this step start on their frame 1 and move from the next
+  //    frame; so do clips made, sent by a go-to or started earlier in this
+  //    frame (input, timers, enter-frame): they show where they were sent.
   clips_.clear();
   for (Stage* s : stages_) collectClips(*s, clips_);
   deferring_ = true;
   for (auto& c : clips_)
-    if (c->stage() && c->isPlaying()) c->advanceFrame();
+    if (c->stage() && c->isPlaying() && !c->movedThisFrame()) c->advanceFrame();
   deferring_ = false;
   clips_.clear();
   // 2. Frame constructed.
