@@ -113,6 +113,10 @@ std::string validUtf8(std::string s) {
 
 }  // namespace
 
+// The font library keeps its caches for the whole run and frees them only
+// at exit, so the leak checker of sanitizer builds is told to ignore them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 void TextFormat::merge(const TextFormat& o) {
   if (o.font) font = o.font;
   if (o.size) size = o.size;
