@@ -265,17 +265,22 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Poi
 
 namespace {
 
+cairo_t* clippedContext(cairo_surface_t* s, const Rectangle* clip) {
+  cairo_t* cr = cairo_create(s);
+  if (clip) {
+    cairo_rectangle(cr, clip->x, clip->y, clip->width, clip->height);
+    cairo_clip(cr);
+  }
+  return cr;
+}
+
 // Draws into `target` through a cairo context set up for the draw.
 template <class Paint>
 void drawWith(BitmapData& target, const Rectangle* clip, BlendMode mode, Paint paint) {
   cairo_surface_t* dst = target.surface();
   if (!dst || target.width() == 0) return;
   if (mode == BlendMode::Normal) {
-    cairo_t* cr = cairo_create(dst);
-    if (clip) {
-      cairo_rectangle(cr, clip->x, clip->y, clip->width, clip->height);
-      cairo_clip(cr);
-    }
+    cairo_t* cr = clippedContext(dst, clip);
     paint(cr, false);
     cairo_destroy(cr);
     target.markChanged();
@@ -287,11 +292,7 @@ void drawWith(BitmapData& target, const Rectangle* clip, BlendMode mode, Paint p
   cairo_surface_t* colour = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_surface_t* cover = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   for (auto [surf, coverage] : {std::pair{colour, false}, std::pair{cover, true}}) {
-    cairo_t* cr = cairo_create(surf);
-    if (clip) {
-      cairo_rectangle(cr, clip->x, clip->y, clip->width, clip->height);
-      cairo_clip(cr);
-    }
+    cairo_t* cr = clippedContext(surf, clip);
     paint(cr, coverage);
     cairo_destroy(cr);
     cairo_surface_flush(surf);

@@ -34,29 +34,16 @@ DisplayObject::~DisplayObject() = default;
 
 // ---- transform ----
 
-void DisplayObject::setX(double v) {
-  if (v == x_ || !std::isfinite(v)) return;
-  x_ = v;
+void DisplayObject::setPart(double& part, double v) {
+  if (v == part || !std::isfinite(v)) return;
+  part = v;
   invalidate();
 }
 
-void DisplayObject::setY(double v) {
-  if (v == y_ || !std::isfinite(v)) return;
-  y_ = v;
-  invalidate();
-}
-
-void DisplayObject::setScaleX(double v) {
-  if (v == scaleX_ || !std::isfinite(v)) return;
-  scaleX_ = v;
-  invalidate();
-}
-
-void DisplayObject::setScaleY(double v) {
-  if (v == scaleY_ || !std::isfinite(v)) return;
-  scaleY_ = v;
-  invalidate();
-}
+void DisplayObject::setX(double v) { setPart(x_, v); }
+void DisplayObject::setY(double v) { setPart(y_, v); }
+void DisplayObject::setScaleX(double v) { setPart(scaleX_, v); }
+void DisplayObject::setScaleY(double v) { setPart(scaleY_, v); }
 
 double DisplayObject::rotation() const {
   double r = skewY_ / DEG;

@@ -76,7 +76,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   virtual void setHeight(double h);
 
   // Bounds of the object and everything in it, in targetSpace's coordinates
-  // (nullptr: the object's own).
+  // (nullptr: the root's, which is the stage's when the object is on one).
   Rectangle getBounds(const DisplayObject* targetSpace = nullptr) const;
   Point localToGlobal(Point p) const;
   Point globalToLocal(Point p) const;
@@ -152,6 +152,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   friend class DisplayObjectContainer;
   struct ListenerSet;
   ListenerSet* listeners(EventType type, bool capture, bool create);
+  // Sets one transform part; a change redraws.
+  void setPart(double& part, double v);
   void notifyStageChange(Stage* now);
 
   Kind kind_;

@@ -168,10 +168,10 @@ void MovieClip::stop() {
   syncStream(false);
 }
 
-void MovieClip::gotoAndPlay(int frame) {
+void MovieClip::go(int frame, bool playing) {
   auto keep = weak_from_this().lock();
   frame = std::clamp(frame, 1, totalFrames());
-  playing_ = true;
+  playing_ = playing;
   movedInFrame_ = frameLoop().frameCount();
   if (frame == current_) {
     syncStream(false);
@@ -180,34 +180,13 @@ void MovieClip::gotoAndPlay(int frame) {
   enter(frame, true);
 }
 
-void MovieClip::gotoAndStop(int frame) {
-  auto keep = weak_from_this().lock();
-  frame = std::clamp(frame, 1, totalFrames());
-  playing_ = false;
-  movedInFrame_ = frameLoop().frameCount();
-  if (frame == current_) {
-    syncStream(false);
-    return;
-  }
-  enter(frame, true);
-}
-
-void MovieClip::gotoAndPlay(std::string_view label) {
+void MovieClip::go(std::string_view label, bool playing) {
   const int f = frameOfLabel(label);
   if (f == 0) {
-    trace("[MovieClip.gotoAndPlay] no label", label, "in", name());
+    trace(playing ? "[MovieClip.gotoAndPlay] no label" : "[MovieClip.gotoAndStop] no label", label, "in", name());
     return;
   }
-  gotoAndPlay(f);
-}
-
-void MovieClip::gotoAndStop(std::string_view label) {
-  const int f = frameOfLabel(label);
-  if (f == 0) {
-    trace("[MovieClip.gotoAndStop] no label", label, "in", name());
-    return;
-  }
-  gotoAndStop(f);
+  go(f, playing);
 }
 
 void MovieClip::nextFrame() { gotoAndStop(std::min(current_ + 1, totalFrames())); }
@@ -318,12 +297,6 @@ void MovieClip::construct(int frame) {
     instances_.push_back({pi, obj});
     addChildAt(obj, insertIndexFor(p.depth));
   }
-}
-
-DisplayObjectPtr MovieClip::instanceOf(std::string_view name) const {
-  for (const Instance& i : instances_)
-    if (i.object->name() == name) return i.object;
-  return nullptr;
 }
 
 // ---- timeline sounds ----

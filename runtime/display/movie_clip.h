@@ -152,10 +152,10 @@ class MovieClip : public Sprite {
   void stop();
   // Frames outside 1..totalFrames are clamped; an unknown label is traced
   // and changes nothing.
-  void gotoAndPlay(int frame);
-  void gotoAndPlay(std::string_view label);
-  void gotoAndStop(int frame);
-  void gotoAndStop(std::string_view label);
+  void gotoAndPlay(int frame) { go(frame, true); }
+  void gotoAndPlay(std::string_view label) { go(label, true); }
+  void gotoAndStop(int frame) { go(frame, false); }
+  void gotoAndStop(std::string_view label) { go(label, false); }
   void nextFrame();
   void prevFrame();
   // Stops this clip and every clip inside it.
@@ -174,9 +174,6 @@ class MovieClip : public Sprite {
   // Stops the timeline sounds of this clip and the clips inside it.
   void stopSounds();
 
-  // The object a placement made, if it exists now (tests, tools).
-  DisplayObjectPtr instanceOf(std::string_view name) const;
-
   // --- driven by the frame loop ---
   // A clip made, sent by a go-to or started with play() in this stage frame
   // before the playheads move has made its move for the frame: it shows the
@@ -190,6 +187,8 @@ class MovieClip : public Sprite {
   void stageChanged(Stage* now) override;
 
  private:
+  void go(int frame, bool playing);
+  void go(std::string_view label, bool playing);
   void enter(int frame, bool jumped);
   void construct(int frame);
   void syncStream(bool restart);

@@ -50,7 +50,6 @@ class Stage final : public DisplayObjectContainer, public rt::StageLayer {
 
  private:
   Stage(int width, int height);
-  struct Target;
   DisplayObject* findTarget(Point p) const;
   void updateOver(DisplayObject* target, Point p);
   void dispatchMouse(DisplayObject* target, EventType type, Point p);

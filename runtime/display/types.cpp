@@ -79,16 +79,12 @@ Homography Homography::inverted() const {
 
 Rectangle Homography::mapRect(const Rectangle& r) const {
   if (r.isEmpty()) return {};
-  const Point p[4] = {apply({r.x, r.y}), apply({r.right(), r.y}), apply({r.x, r.bottom()}),
-                      apply({r.right(), r.bottom()})};
-  double l = p[0].x, t = p[0].y, rr = p[0].x, b = p[0].y;
-  for (const Point& q : p) {
-    l = std::min(l, q.x);
-    t = std::min(t, q.y);
-    rr = std::max(rr, q.x);
-    b = std::max(b, q.y);
-  }
-  return {l, t, rr - l, b - t};
+  if (isAffine()) return affine().transformRect(r);
+  const Point a = apply({r.x, r.y}), b = apply({r.right(), r.y}), c = apply({r.x, r.bottom()}),
+              d = apply({r.right(), r.bottom()});
+  const auto [left, right] = std::minmax({a.x, b.x, c.x, d.x});
+  const auto [top, bottom] = std::minmax({a.y, b.y, c.y, d.y});
+  return {left, top, right - left, bottom - top};
 }
 
 const char* eventTypeName(EventType t) {
