@@ -245,6 +245,17 @@ TEST_F(Movies, BuiltInSymbolsCanBeMade) {
   ASSERT_NE(back, nullptr);
   EXPECT_NE(back->hitTestState(), nullptr);
   EXPECT_NE(back->overState(), nullptr);
+  // Its hit area is a circle of radius 32 about its origin.
+  stage->addChild(back);
+  back->setX(50);
+  back->setY(50);
+  int clicks = 0;
+  back->addEventListener(EventType::Click, this, [&](Event&) { ++clicks; });
+  tap(50, 50);
+  tap(50 + 30, 50);
+  tap(50 + 25, 50 + 25);  // in the hit square's corner, outside the circle
+  EXPECT_EQ(clicks, 2);
+  stage->removeChild(back);
   auto start = std::dynamic_pointer_cast<SimpleButton>(instantiateBuiltin("VideoStartButton"));
   ASSERT_NE(start, nullptr);
   EXPECT_NEAR(start->width(), 164, 1);

@@ -130,6 +130,21 @@ TEST_F(StageDrawing, ColourTransformsAndFiltersShowInThePixels) {
   s->setFilters({});
   ASSERT_TRUE(draw());
   EXPECT_EQ(at(8, 20), 0u);
+  // A bitmap takes the colour transform pixel by pixel.
+  auto pic = Bitmap::create(BitmapData::create(4, 4, true, 0xff204080));
+  pic->setX(60);
+  ColorTransform warm;
+  warm.redOffset = 100;
+  warm.blueMultiplier = 0.5;
+  warm.alphaMultiplier = 0.5;
+  pic->setColorTransform(warm);
+  stage->addChild(pic);
+  ASSERT_TRUE(draw());
+  const std::uint32_t p = at(61, 1);
+  EXPECT_NEAR(double(p >> 24), 128, 1);
+  // Stored premultiplied: the colour channels are halved with the alpha.
+  EXPECT_NEAR(double((p >> 16) & 0xff), (0x20 + 100) / 2.0, 1);
+  EXPECT_NEAR(double(p & 0xff), 0x80 * 0.5 / 2.0, 1);
 }
 
 TEST_F(StageDrawing, PressesTakenByTheLayer) {
