@@ -54,12 +54,21 @@ class Mixer {
   // sound cannot play.
   virtual std::shared_ptr<Channel> play(const std::shared_ptr<Sound>& sound, double startMs,
                                         int loops, double volume, double pan) = 0;
+  // Runs on the frame thread once per frame, before the frame: brings
+  // positions and peaks up to the audio played so far and dispatches the
+  // completions of channels whose audio has all been played.
+  virtual void update() {}
+  // Milliseconds from mixing a sample to hearing it (0 when mixing offline).
+  virtual double latencyMs() const { return 0; }
 };
+
+// Every sound plays at this rate, in stereo.
+inline constexpr int SAMPLE_RATE = 44100;
 
 // How the bytes of a sound are to be read.
 enum class Encoding {
   Mp3,             // compressed audio, decoded as it plays
-  PcmFloatStereo,  // headerless 32-bit float samples, stereo, 44.1 kHz
+  PcmFloatStereo,  // headerless 32-bit float samples, stereo, 44.1 kHz, little-endian
 };
 
 // Service locators. The sound service installs the real factory and mixer at

@@ -1,0 +1,23 @@
+#pragma once
+// AssetManager: the one static door to the asset files. It forwards to the
+// current asset source, which the entry object sets once the asset tree is
+// mounted. Before a source is set every read gives nothing (with a trace).
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "library/assets/sources/abstract_asset_source.h"
+
+class AssetManager {
+ public:
+  AssetManager() = delete;
+
+  // Sets the current source (null removes it).
+  static void setAssetSource(std::shared_ptr<AbstractAssetSource> source);
+
+  static std::optional<rt::ByteArray> getByteArray(std::string_view id);
+  static std::shared_ptr<rt::sound::Sound> loadSound(std::string_view id);
+  // The whole file as UTF-8 text, as it is; "" for a missing file.
+  static std::string getStringFromBytes(std::string_view id);
+};

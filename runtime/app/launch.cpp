@@ -1,0 +1,105 @@
+#include "runtime/app/launch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "runtime/app/headless.h"
+
+namespace rt::app {
+namespace {
+
+int fail(const LaunchInfo& info, const std::string& message, int code) {
+  std::fprintf(stderr, "%s: %s\n", info.program.c_str(), message.c_str());
+  return code;
+}
+
+bool readText(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return !in.bad();
+}
+
+}  // namespace
+
+int launch(const CommandLine& cl, const LaunchInfo& info,
+           const std::function<void(Application&, ExpansionFiles&)>& start) {
+  const char* setting = info.assetSetting.empty() ? nullptr : std::getenv(info.assetSetting.c_str());
+  ExpansionFiles files(ExpansionFiles::resolveMainRoot(
+      cl.assets ? std::optional<std::string_view>(*cl.assets) : std::nullopt, setting,
+      Application::locateInstallDirectory()));
+  if (files.mountRoot().empty())
+    return fail(info,
+                "no asset tree at \"" + files.mainRoot().string() +
+                    "\" (give its directory with --assets DIR)",
+                EXIT_FAILED);
+
+  std::vector<ScriptEvent> script;
+  if (cl.input) {
+    std::string text, error;
+    if (!readText(*cl.input, text)) return fail(info, "cannot read " + *cl.input, EXIT_FAILED);
+    auto parsed = parseInputScript(text, *cl.input, error);
+    if (!parsed) return fail(info, error, EXIT_FAILED);
+    script = std::move(*parsed);
+  }
+
+  std::string error;
+  if (cl.headless) {
+    HeadlessOptions o;
+    o.width = cl.width;
+    o.height = cl.height;
+    o.appName = info.appName;
+    std::unique_ptr<HeadlessDriver> driver;
+    try {
+      driver = std::make_unique<HeadlessDriver>(o);
+    } catch (const std::exception& e) {
+      return fail(info, e.what(), EXIT_FAILED);
+    }
+    driver->play(std::move(script));
+    if (start) start(driver->app(), files);
+    for (long f = 0; f < *cl.frames && !driver->app().exitRequested(); ++f) driver->step();
+    if (cl.screenshot && !driver->saveScreenshot(*cl.screenshot, error))
+      return fail(info, error, EXIT_FAILED);
+    return driver->app().exitCode();
+  }
+
+  Options o;
+  o.width = cl.width;
+  o.height = cl.height;
+  o.fullscreen = cl.fullscreen;
+  o.title = info.title;
+  o.appName = info.appName;
+  auto app = Application::create(o, error);
+  if (!app) return fail(info, error, EXIT_FAILED);
+  app->play(std::move(script));
+  if (cl.screenshot && !cl.frames) app->captureEveryRender(true);
+  if (start) start(*app, files);
+  const int code = app->run(cl.frames ? *cl.frames : -1);
+  if (cl.screenshot) {
+    gpu::Bitmap shot;
+    if (!app->readComposed(shot) || !gpu::writePng(*cl.screenshot, shot, error))
+      return fail(info, error.empty() ? "no frame to save" : error, EXIT_FAILED);
+  }
+  return code;
+}
+
+int launchMain(int argc, char** argv, const LaunchInfo& info,
+               const std::function<void(Application&, ExpansionFiles&)>& start) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  std::string error;
+  const auto cl = parseCommandLine(args, error);
+  if (!cl) return fail(info, error, EXIT_BAD_FLAG);
+  if (cl->help) {
+    std::fputs(usage(info.program).c_str(), stdout);
+    return 0;
+  }
+  return launch(*cl, info, start);
+}
+
+}  // namespace rt::app

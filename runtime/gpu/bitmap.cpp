@@ -1,0 +1,116 @@
+#include "runtime/gpu/bitmap.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace rt::gpu {
+
+bool decodePng(std::span<const std::uint8_t> bytes, std::string_view fileName, Bitmap& out,
+               std::string& error) {
+  const std::string name(fileName);
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+    error = name + ": not a PNG file";
+    return false;
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    error = name + ": damaged PNG (" + image.message + ")";
+    png_image_free(&image);
+    return false;
+  }
+  if (image.width == 0 || image.height == 0 || image.width > MAX_PICTURE_SIDE ||
+      image.height > MAX_PICTURE_SIDE) {
+    error = name + ": picture of " + std::to_string(image.width) + " x " +
+            std::to_string(image.height) + " pixels is out of range (1 to " +
+            std::to_string(MAX_PICTURE_SIDE) + " a side)";
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    error = name + ": damaged PNG (" + image.message + ")";
+    png_image_free(&image);
+    return false;
+  }
+  out = Bitmap(static_cast<int>(image.width), static_cast<int>(image.height));
+  for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+    const std::uint8_t* p = &rgba[i * 4];
+    out.pixels[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                    (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
+  }
+  return true;
+}
+
+bool encodePng(const Bitmap& bitmap, std::vector<std::uint8_t>& out, std::string& error) {
+  if (bitmap.empty()) {
+    error = "nothing to write (empty picture)";
+    return false;
+  }
+  std::vector<std::uint8_t> rgba(bitmap.pixels.size() * 4);
+  for (std::size_t i = 0; i < bitmap.pixels.size(); ++i) {
+    const std::uint32_t v = bitmap.pixels[i];
+    rgba[i * 4 + 0] = static_cast<std::uint8_t>(v >> 16);
+    rgba[i * 4 + 1] = static_cast<std::uint8_t>(v >> 8);
+    rgba[i * 4 + 2] = static_cast<std::uint8_t>(v);
+    rgba[i * 4 + 3] = static_cast<std::uint8_t>(v >> 24);
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(bitmap.width);
+  image.height = static_cast<png_uint_32>(bitmap.height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
+    error = std::string("cannot encode PNG (") + image.message + ")";
+    png_image_free(&image);
+    return false;
+  }
+  out.resize(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) {
+    error = std::string("cannot encode PNG (") + image.message + ")";
+    png_image_free(&image);
+    return false;
+  }
+  out.resize(size);
+  return true;
+}
+
+bool writePng(const std::filesystem::path& path, const Bitmap& bitmap, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (!encodePng(bitmap, bytes, error)) {
+    error = path.string() + ": " + error;
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (f && std::fclose(f) != 0) {
+    error = path.string() + ": cannot write the file";
+    return false;
+  }
+  if (!ok) error = path.string() + ": cannot write the file";
+  return ok;
+}
+
+std::uint32_t unpremultiply(std::uint32_t v) {
+  const std::uint32_t a = v >> 24;
+  if (a == 255) return v;
+  if (a == 0) return 0;
+  auto ch = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+  return (a << 24) | (ch((v >> 16) & 0xFF) << 16) | (ch((v >> 8) & 0xFF) << 8) | ch(v & 0xFF);
+}
+
+std::uint32_t premultiply(std::uint32_t v) {
+  const std::uint32_t a = v >> 24;
+  if (a == 255) return v;
+  auto ch = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+  return (a << 24) | (ch((v >> 16) & 0xFF) << 16) | (ch((v >> 8) & 0xFF) << 8) | ch(v & 0xFF);
+}
+
+}  // namespace rt::gpu

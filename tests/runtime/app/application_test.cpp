@@ -1,0 +1,270 @@
+#include "runtime/app/application.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/app/headless.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using rt::PointerInput;
+using rt::app::HeadlessDriver;
+using rt::app::KeyEvent;
+using rt::app::WindowEvent;
+using Kind = PointerInput::Kind;
+
+class App : public zmtest::CoreFixture {
+ protected:
+  HeadlessDriver driver{{}, clock};
+  rt::app::Application& app = driver.app();
+  std::string log;
+  void logSignals() {
+    app.resize.add(this, [this] { log += "resize "; });
+    app.activate.add(this, [this] { log += "activate "; });
+    app.deactivate.add(this, [this] { log += "deactivate "; });
+  }
+};
+
+TEST_F(App, TheFirstFrameTellsTheSizeThenActivates) {
+  logSignals();
+  EXPECT_EQ(log, "");
+  driver.step();
+  EXPECT_EQ(log, "resize activate ");
+  EXPECT_EQ(app.width(), 1024);
+  EXPECT_EQ(app.height(), 683);
+  EXPECT_TRUE(app.active());
+  EXPECT_EQ(rt::app::current(), &app);
+  EXPECT_EQ(rt::app::Application::playerType(), "Desktop");
+}
+
+TEST_F(App, MinimisingOrHidingDeactivatesButLosingFocusDoesNot) {
+  driver.step();
+  logSignals();
+  app.setKeepAwake(true);
+  EXPECT_TRUE(app.screenKeptAwake());
+  struct Step {
+    WindowEvent event;
+    const char* log;
+    bool awake;
+  };
+  const Step steps[] = {
+      {WindowEvent::FocusLost, "", true},          {WindowEvent::Minimized, "deactivate ", false},
+      {WindowEvent::Minimized, "", false},         {WindowEvent::FocusGained, "", false},
+      {WindowEvent::Restored, "activate ", true},  {WindowEvent::Hidden, "deactivate ", false},
+      {WindowEvent::Shown, "activate ", true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(static_cast<int>(s.event));
+    app.queueWindowEvent(s.event);
+    driver.step();
+    EXPECT_EQ(log, s.log);
+    EXPECT_EQ(app.screenKeptAwake(), s.awake);
+    log.clear();
+  }
+  app.setKeepAwake(false);
+  EXPECT_FALSE(app.screenKeptAwake());
+}
+
+TEST_F(App, SdlEventsBecomeStageInput) {
+  driver.step();
+  logSignals();
+  std::vector<KeyEvent> keys;
+  app.keyDown.add(this, [&](KeyEvent k) { keys.push_back(k); });
+  auto window = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  };
+  auto key = [](SDL_Keycode sym, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+  };
+  app.handleEvent(window(SDL_WINDOWEVENT_FOCUS_LOST));
+  app.handleEvent(window(SDL_WINDOWEVENT_MINIMIZED));
+  app.handleEvent(window(SDL_WINDOWEVENT_RESTORED));
+  app.handleEvent(key(SDLK_a, 0));
+  app.handleEvent(key(SDLK_a, KMOD_LSHIFT));
+  app.handleEvent(key(SDLK_LEFT, 0));
+  app.handleEvent(key(SDLK_RETURN, 0));
+  app.handleEvent(key(SDLK_7, 0));
+  EXPECT_TRUE(keys.empty());  // nothing is delivered before the frame
+  driver.step();
+  EXPECT_EQ(log, "deactivate activate ");
+  EXPECT_EQ(keys, (std::vector<KeyEvent>{{'a', 65}, {'A', 65}, {0, 37}, {13, 13}, {'7', 55}}));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  app.handleEvent(quit);
+  EXPECT_TRUE(app.exitRequested());
+  EXPECT_EQ(app.exitCode(), 0);
+}
+
+// A layer that takes presses left of x = 100 and records what it is given.
+class FakeLayer : public rt::StageLayer {
+ public:
+  explicit FakeLayer(std::string name) : name_(std::move(name)) {}
+  std::string* log = nullptr;
+  double takeLeftOf = 100;
+  std::uint32_t paint = 0;   // premultiplied pixel to put at (1, 1) on the first draw
+  std::uint32_t seen = 0;    // what (1, 1) held when drawing was asked again
+  int draws = 0;
+  int width = 0, height = 0;
+
+  bool pointer(const PointerInput& in) override {
+    static const char* kinds[] = {"move", "down", "up", "leave"};
+    if (log) *log += name_ + ":" + kinds[static_cast<int>(in.kind)] + " ";
+    return in.kind == Kind::Down && in.x < takeLeftOf;
+  }
+  void resize(int w, int h) override {
+    width = w;
+    height = h;
+  }
+  bool draw(std::uint32_t* pixels, int w, int, int stride) override {
+    ++draws;
+    std::uint32_t& p = pixels[static_cast<std::size_t>(stride / 4 + 1)];
+    if (draws == 1) {
+      p = paint;
+      pixels[static_cast<std::size_t>(stride / 4 + 2)] = 0x80800000;  // half red, premultiplied
+      EXPECT_EQ(w, width);
+      return true;
+    }
+    seen = p;
+    return false;
+  }
+
+ private:
+  std::string name_;
+};
+
+TEST_F(App, PressesGoToTheLayersFirstAndOnlyUntakenOnesReachTheGpuList) {
+  FakeLayer lower("lower"), upper("upper");
+  lower.log = upper.log = &log;
+  upper.takeLeftOf = 50;
+  app.addLayer(&lower);
+  app.addLayer(&upper);
+  auto img = std::make_shared<rt::gpu::Image>(rt::gpu::Texture::solid(1024, 683, 0xFF000000));
+  app.gpu().root()->addChild(img);
+  img->onTouch.add(this, [&](rt::gpu::TouchEvent& e) {
+    if (auto* t = e.getTouch(*img)) log += std::string("gpu:") + std::string(rt::gpu::phaseName(t->phase)) + " ";
+  });
+  driver.step();
+  struct Case {
+    double x;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {20, "upper:down upper:up "},                          // the top layer takes it
+      {70, "upper:down lower:down lower:up "},               // the lower layer does
+      {300, "upper:down lower:down gpu:hover gpu:began gpu:ended "},  // nobody: the GPU list
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    app.queuePointer({Kind::Down, c.x, 10});
+    app.queuePointer({Kind::Up, c.x, 10});
+    driver.step();
+    EXPECT_EQ(log, c.expected);
+    log.clear();
+  }
+  app.queuePointer({Kind::Move, 20, 10});  // moves reach everybody
+  driver.step();
+  EXPECT_EQ(log, "upper:move lower:move gpu:hover ");
+  app.removeLayer(&upper);
+  app.removeLayer(&lower);
+}
+
+TEST_F(App, LayersAreComposedAboveTheGpuListAndKeepTheirBuffer) {
+  FakeLayer layer("layer");
+  layer.paint = 0xFF00FF00;
+  app.addLayer(&layer);
+  auto back = std::make_shared<rt::gpu::Image>(rt::gpu::Texture::solid(1024, 683, 0xFF0000FF));
+  app.gpu().root()->addChild(back);
+  driver.step();
+  rt::gpu::Bitmap shot = driver.screenshot();
+  EXPECT_EQ(shot.at(1, 1), 0xFF00FF00u);   // the layer's opaque pixel
+  EXPECT_EQ(shot.at(5, 5), 0xFF0000FFu);   // the GPU list where the layer is clear
+  const std::uint32_t half = shot.at(2, 1);  // half red over blue
+  EXPECT_NEAR(static_cast<int>((half >> 16) & 0xFF), 128, 2);
+  EXPECT_NEAR(static_cast<int>(half & 0xFF), 127, 2);
+  driver.step(2);
+  EXPECT_EQ(layer.seen, 0xFF00FF00u);  // what it drew before is still there
+  EXPECT_EQ(driver.screenshot().at(1, 1), 0xFF00FF00u);
+  app.gpu().hide();  // the video screen hides the GPU layer
+  driver.step();
+  EXPECT_EQ(driver.screenshot().at(5, 5), 0xFF000000u);
+  app.removeLayer(&layer);
+}
+
+TEST_F(App, AResizeReachesTheStageTheLayersAndTheGpuList) {
+  FakeLayer layer("layer");
+  app.addLayer(&layer);
+  driver.step();
+  logSignals();
+  app.queueResize(800, 600);
+  driver.step();
+  EXPECT_EQ(log, "resize ");
+  EXPECT_EQ(app.width(), 800);
+  EXPECT_EQ(layer.width, 800);
+  EXPECT_EQ(layer.height, 600);
+  EXPECT_EQ(app.gpu().viewport(), (rt::Rectangle{0, 0, 800, 600}));
+  EXPECT_EQ(driver.screenshot().width, 800);
+  // Once the game places the viewport, a resize leaves it to the game.
+  app.gpu().setViewport({10, 0, 780, 600});
+  app.queueResize(1000, 600);
+  driver.step();
+  EXPECT_EQ(app.gpu().viewport().x, 10);
+  app.removeLayer(&layer);
+}
+
+TEST_F(App, KeysAndExitAndBrowser) {
+  std::string typed;
+  app.keyDown.add(this, [&](KeyEvent k) { typed += static_cast<char>(k.charCode); });
+  driver.type("lunqmaw2");
+  driver.key({0, 37});
+  driver.step();
+  EXPECT_EQ(typed, std::string("lunqmaw2") + '\0');
+
+  std::vector<std::string> launched;
+  app.setLauncher([&](const std::vector<std::string>& argv) {
+    launched = argv;
+    return true;
+  });
+  EXPECT_TRUE(app.openUrl("https://example.org/a?b=c"));
+  EXPECT_EQ(launched, (std::vector<std::string>{"xdg-open", "https://example.org/a?b=c"}));
+  EXPECT_FALSE(app.openUrl("file:///etc/passwd"));
+
+  app.exit(3);
+  EXPECT_TRUE(app.exitRequested());
+  EXPECT_EQ(app.exitCode(), 3);
+}
+
+TEST(AppDesign, DesignCoordinatesFitTheStage) {
+  struct Case {
+    int w, h;
+    rt::Point design, stage;
+  };
+  const Case cases[] = {
+      {1024, 683, {0, 0}, {512, 341.5}},
+      {1024, 683, {-512, -341.5}, {0, 0}},
+      {2048, 1366, {100, 10}, {1024 + 200, 683 + 20}},
+      {1280, 720, {512, 0}, {640 + 512 * 720.0 / 683, 360}},  // wider: the height fits
+      {1024, 768, {0, 384}, {512, 768}},                      // taller: the width fits
+  };
+  for (const Case& c : cases) {
+    auto clock = std::make_shared<rt::ManualClock>();
+    rt::setClock(clock);
+    HeadlessDriver d({c.w, c.h}, clock);
+    const rt::Point p = d.designToStage(c.design);
+    EXPECT_NEAR(p.x, c.stage.x, 1e-9) << c.w << "x" << c.h;
+    EXPECT_NEAR(p.y, c.stage.y, 1e-9) << c.w << "x" << c.h;
+  }
+  rt::setClock(nullptr);
+}
+
+}  // namespace

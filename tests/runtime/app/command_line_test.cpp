@@ -1,0 +1,66 @@
+#include "runtime/app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using rt::app::CommandLine;
+
+std::optional<CommandLine> parse(std::vector<std::string_view> args, std::string& error) {
+  return rt::app::parseCommandLine(args, error);
+}
+
+TEST(CommandLine, ReadsEveryFlag) {
+  std::string error;
+  auto cl = parse({"--assets", "/data/tree", "--window=800x600", "--fullscreen", "--headless",
+                   "--frames", "30", "--screenshot", "out.PNG", "--input=smoke.txt"},
+                  error);
+  ASSERT_TRUE(cl) << error;
+  EXPECT_EQ(cl->assets, "/data/tree");
+  EXPECT_EQ(cl->width, 800);
+  EXPECT_EQ(cl->height, 600);
+  EXPECT_TRUE(cl->fullscreen);
+  EXPECT_TRUE(cl->headless);
+  EXPECT_EQ(cl->frames, 30);
+  EXPECT_EQ(cl->screenshot, "out.PNG");
+  EXPECT_EQ(cl->input, "smoke.txt");
+
+  auto plain = parse({}, error);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->width, 1024);
+  EXPECT_EQ(plain->height, 683);
+  EXPECT_FALSE(plain->headless);
+  EXPECT_TRUE(parse({"--help"}, error)->help);
+}
+
+TEST(CommandLine, BadFlagsGiveOneLineErrors) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option \"--bogus\" (try --help)"},
+      {{"assets"}, "unknown option \"assets\""},
+      {{"--assets"}, "--assets needs a value"},
+      {{"--assets="}, "--assets needs a value"},
+      {{"--window", "800"}, "--window takes WIDTHxHEIGHT"},
+      {{"--window", "0x600"}, "--window takes WIDTHxHEIGHT"},
+      {{"--window", "800x600x2"}, "--window takes WIDTHxHEIGHT"},
+      {{"--frames", "-3"}, "--frames takes a whole number"},
+      {{"--frames", "ten"}, "--frames takes a whole number"},
+      {{"--frames", "0"}, "--frames takes a whole number"},
+      {{"--screenshot", "out.jpg"}, "--screenshot takes a file name ending in .png"},
+      {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+      {{"--headless"}, "--headless needs --frames N"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parse(c.args, error)) << c.args[0];
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+}  // namespace

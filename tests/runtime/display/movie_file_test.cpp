@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/display/movie_file.h"
+#include "runtime/display/text_field.h"
+#include "tests/runtime/display/display_fixture.h"
+
+namespace {
+
+using namespace rt::display;
+
+std::vector<std::uint8_t> bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
+
+std::vector<std::uint8_t> readData(const std::string& name) {
+  std::ifstream in(std::string(ZM_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A movie around one symbol list, as JSON text.
+std::string movie(const std::string& symbols, const std::string& main = "Main") {
+  return R"({"format": "zm-movie", "version": 1, "main": ")" + main + R"(", "symbols": {)" + symbols + "}}";
+}
+
+class Movies : public zmtest::DisplayFixture {
+ protected:
+  std::shared_ptr<Loader> load(std::vector<std::uint8_t> bytes, std::string file = "test.json",
+                               FileReader reader = folderReader(ZM_TEST_DATA_DIR)) {
+    auto l = Loader::create();
+    l->onComplete.add(this, [this] { ++completions; });
+    l->onError.add(this, [this](const std::string& why) { errors.push_back(why); });
+    l->loadBytes(std::move(bytes), std::move(file), std::move(reader));
+    return l;
+  }
+  int completions = 0;
+  std::vector<std::string> errors;
+};
+
+TEST_F(Movies, TheConversationMovieLoadsInALaterFrame) {
+  auto loader = load(readData("conversation.json"), "talk/conversation.json");
+  EXPECT_FALSE(loader->loaded());
+  EXPECT_EQ(completions, 0);  // never within the call
+  runFrames(1);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  ASSERT_EQ(completions, 1);
+  ASSERT_TRUE(loader->loaded());
+  auto main = loader->mainClip();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(loader->content()->getChildAt(0), main);
+  EXPECT_EQ(main->totalFrames(), 2);
+  EXPECT_FALSE(main->isPlaying());
+
+  main->gotoAndStop(2);
+  auto convo = main->child<MovieClip>("convo");
+  ASSERT_NE(convo, nullptr);
+  EXPECT_EQ(convo->totalFrames(), 120);
+  EXPECT_EQ(convo->frameOfLabel("options1"), 80);
+  EXPECT_EQ(convo->getChildAt(0)->name(), "char3_1");  // the fact marker is lowest
+  auto bubble = convo->child<MovieClip>("bubble");
+  ASSERT_NE(bubble, nullptr);
+  auto text = bubble->child<TextField>("text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), "Mind the lantern, detective.\nIt was lit at nine.");
+  EXPECT_EQ(text->numLines(), 2);
+  EXPECT_NE(bubble->child<MovieClip>("playControl"), nullptr);
+  auto portrait = convo->child<Bitmap>("portrait");
+  ASSERT_NE(portrait, nullptr);
+  EXPECT_EQ(portrait->bitmapData()->width(), 16);
+  EXPECT_DOUBLE_EQ(portrait->width(), 16 * 12);
+
+  convo->gotoAndStop(80);
+  for (const char* n : {"option1", "option2", "option3"})
+    EXPECT_NE(convo->child<SimpleButton>(n), nullptr) << n;
+  EXPECT_EQ(convo->getChildByName("bubble"), nullptr);
+
+  // Its spoken lines play from the playhead once the clip is shown.
+  convo->setSoundVolume(0.8);
+  convo->gotoAndPlay(1);
+  stage->addChild(main);
+  ASSERT_EQ(mixer->plays.size(), 1u);
+  EXPECT_EQ(mixer->plays[0].id, 1);
+  EXPECT_DOUBLE_EQ(mixer->plays[0].volume, 0.8);
+}
+
+TEST_F(Movies, EveryLoadIsAFreshCopy) {
+  auto a = load(readData("conversation.json"));
+  auto b = load(readData("conversation.json"));
+  runFrames(1);
+  ASSERT_EQ(completions, 2);
+  EXPECT_NE(a->mainClip(), b->mainClip());
+  a->mainClip()->gotoAndStop(2);
+  EXPECT_EQ(b->mainClip()->currentFrame(), 1);
+  // Pixel data of one load is its own too.
+  a->mainClip()->gotoAndStop(1);
+  auto pa = a->mainClip()->child<MovieClip>("convo")->child<Bitmap>("portrait");
+  auto pb = b->mainClip()->child<MovieClip>("convo")->child<Bitmap>("portrait");
+  EXPECT_NE(pa->bitmapData(), pb->bitmapData());
+}
+
+TEST_F(Movies, UnloadAndStopSilencesAndEmpties) {
+  auto loader = load(readData("conversation.json"));
+  runFrames(1);
+  auto main = loader->mainClip();
+  stage->addChild(loader->content());
+  auto convo = main->child<MovieClip>("convo");
+  ASSERT_EQ(mixer->plays.size(), 1u);
+  EXPECT_TRUE(convo->isPlaying());
+  loader->unloadAndStop();
+  EXPECT_TRUE(mixer->plays[0].channel->stopped);
+  EXPECT_FALSE(convo->isPlaying());
+  EXPECT_FALSE(loader->loaded());
+  EXPECT_EQ(loader->content(), nullptr);
+  EXPECT_EQ(main->parent(), nullptr);
+  EXPECT_EQ(stage->numChildren(), 0);
+  // A load under way is abandoned.
+  auto pending = load(readData("conversation.json"));
+  pending->unloadAndStop();
+  runFrames(2);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(pending->loaded());
+}
+
+TEST_F(Movies, MalformedMoviesAreRejectedWithAMessage) {
+  const std::string clip = R"("Main": {"type": "clip", "frames": 3})";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"empty", "", "the file is empty"},
+      {"not JSON", "{\"format\": ", "not valid JSON"},
+      {"not a movie", R"({"format": "something else"})", "not a movie file"},
+      {"newer version", R"({"format": "zm-movie", "version": 2, "symbols": {}})", "version 2 is not known"},
+      {"no symbols", R"({"format": "zm-movie", "version": 1, "main": "M"})", "\"symbols\" object"},
+      {"no main clip", movie(clip, "Nope"), "main: \"Nope\" is not a clip"},
+      {"unknown type", movie(R"("Main": {"type": "widget"})"), "symbols.Main.type: unknown symbol type"},
+      {"wrong field type", movie(R"("Main": {"type": "clip", "frames": "ten"})"), "symbols.Main.frames: a number is needed"},
+      {"frames out of range", movie(R"("Main": {"type": "clip", "frames": 0})"), "symbols.Main.frames"},
+      {"label past the end", movie(R"("Main": {"type": "clip", "frames": 3, "labels": [{"name": "a", "frame": 4}]})"),
+       "symbols.Main.labels[0].frame"},
+      {"label twice", movie(R"("Main": {"type": "clip", "frames": 3, "labels": [{"name": "a", "frame": 1}, {"name": "a", "frame": 2}]})"),
+       "used twice"},
+      {"unknown symbol placed", movie(R"("Main": {"type": "clip", "placements": [{"symbol": "Ghost"}]})"),
+       "symbols.Main.placements[0].symbol: no symbol named \"Ghost\""},
+      {"a clip inside itself", movie(R"("Main": {"type": "clip", "placements": [{"symbol": "B"}]}, "B": {"type": "clip", "placements": [{"symbol": "Main"}]})"),
+       "contains itself (B > Main > B)"},
+      {"placement past the end", movie(R"("S": {"type": "shape"}, "Main": {"type": "clip", "frames": 2, "placements": [{"symbol": "S", "from": 1, "to": 5}]})"),
+       "placements[0].to"},
+      {"bad matrix", movie(R"("S": {"type": "shape"}, "Main": {"type": "clip", "placements": [{"symbol": "S", "matrix": [1, 0]}]})"),
+       "matrix"},
+      {"bad colour", movie(R"("S": {"type": "shape", "shapes": [{"kind": "rect", "fill": "red"}]}, "Main": {"type": "clip"})"),
+       "symbols.S.shapes[0].fill: a colour"},
+      {"bad path step", movie(R"("S": {"type": "shape", "shapes": [{"kind": "path", "d": [["L", 1]]}]}, "Main": {"type": "clip"})"),
+       "\"L\" takes 2 numbers"},
+      {"missing bitmap file", movie(R"("P": {"type": "bitmap", "file": "nothere.png"}, "Main": {"type": "clip"})"),
+       "symbols.P.file: \"nothere.png\" cannot be read"},
+      {"damaged bitmap", movie(R"("P": {"type": "bitmap", "file": "sounds/line1.bin"}, "Main": {"type": "clip"})"),
+       "not a PNG image"},
+      {"path outside the folder", movie(R"("P": {"type": "bitmap", "file": "../secret.png"}, "Main": {"type": "clip"})"),
+       "must be a relative path inside the movie's folder"},
+      {"absolute path", movie(R"("P": {"type": "sound", "file": "/etc/passwd"}, "Main": {"type": "clip"})"),
+       "relative path"},
+      {"sound cue names a shape", movie(R"("S": {"type": "shape"}, "Main": {"type": "clip", "sounds": [{"sound": "S"}]})"),
+       "a sound cue names a sound symbol"},
+      {"a placed sound", movie(R"("L": {"type": "sound", "file": "sounds/line1.bin"}, "Main": {"type": "clip", "placements": [{"symbol": "L"}]})"),
+       "a sound cannot be placed"},
+      {"button without a look", movie(R"("B": {"type": "button"}, "Main": {"type": "clip"})"), "a button needs an up look"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    errors.clear();
+    auto l = load(bytesOf(c.bytes), "menus/Broken.json");
+    runFrames(1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(l->loaded());
+    EXPECT_EQ(errors[0].rfind("menus/Broken.json: ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+    EXPECT_EQ(l->error(), errors[0]);
+  }
+  EXPECT_EQ(completions, 0);
+}
+
+TEST_F(Movies, FieldsThatLookLikeCodeStayData) {
+  // Scripts, handlers and code in labels or texts: nothing of it runs.
+  const std::string m = movie(R"zz(
+    "T": {"type": "text", "width": 300, "height": 40, "html": "<script>main.gotoAndStop(3)</script>stop()"},
+    "Main": {"type": "clip", "frames": 5,
+      "labels": [{"name": "gotoAndStop(5); stop();", "frame": 2}],
+      "scripts": {"1": "this.gotoAndStop(4)", "2": "unloadAndStop()"},
+      "onEnterFrame": "while(true){}",
+      "placements": [{"symbol": "T", "name": "eval('x')", "onClick": "quit()"}]})zz");
+  auto l = load(bytesOf(m));
+  runFrames(1);
+  ASSERT_TRUE(l->loaded()) << l->error();
+  auto main = l->mainClip();
+  stage->addChild(main);
+  EXPECT_EQ(main->currentFrame(), 1);
+  runFrames(3);
+  EXPECT_EQ(main->currentFrame(), 4);  // played on: no script moved it
+  EXPECT_TRUE(main->isPlaying());
+  EXPECT_EQ(main->currentLabel(), "gotoAndStop(5); stop();");
+  auto t = main->child<TextField>("eval('x')");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->text(), "main.gotoAndStop(3)stop()");
+  EXPECT_FALSE(main->hasFrameScript(1));
+}
+
+TEST_F(Movies, ImagesLoadToo) {
+  auto l = load(readData("portrait.png"), "img/portrait.png");
+  runFrames(1);
+  ASSERT_TRUE(l->loaded()) << l->error();
+  ASSERT_NE(l->bitmapData(), nullptr);
+  EXPECT_EQ(l->bitmapData()->width(), 16);
+  EXPECT_EQ(l->mainClip(), nullptr);
+  auto shown = std::dynamic_pointer_cast<Bitmap>(l->content()->getChildAt(0));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->bitmapData(), l->bitmapData());
+  auto bad = load({0x89, 'P', 'N', 'G', 1, 2, 3}, "img/bad.png");
+  runFrames(1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("img/bad.png: not a PNG"), std::string::npos) << errors[0];
+}
+
+TEST_F(Movies, PathsMustStayInsideTheMovieFolder) {
+  struct Case {
+    const char* path;
+    bool ok;
+  };
+  const Case cases[] = {{"a.png", true},      {"img/a b.png", true}, {"", false},       {"/abs.png", false},
+                        {"../up.png", false}, {"a/../b", false},     {"a\\b.png", false}, {"c:/x.png", false},
+                        {"a//b", false},      {"./a", false},        {"a/", false}};
+  for (const Case& c : cases) EXPECT_EQ(isSafeRelativePath(c.path), c.ok) << c.path;
+  // The folder reader refuses them too, whatever calls it.
+  EXPECT_FALSE(folderReader(ZM_TEST_DATA_DIR)("../data/portrait.png").has_value());
+  EXPECT_TRUE(folderReader(ZM_TEST_DATA_DIR)("portrait.png").has_value());
+}
+
+TEST_F(Movies, BuiltInSymbolsCanBeMade) {
+  ASSERT_NE(builtinMovie().main, nullptr) << "the built-in movie did not load";
+  auto back = std::dynamic_pointer_cast<SimpleButton>(instantiateBuiltin("DialogueBack"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_NE(back->hitTestState(), nullptr);
+  EXPECT_NE(back->overState(), nullptr);
+  // Its hit area is a circle of radius 32 about its origin.
+  stage->addChild(back);
+  back->setX(50);
+  back->setY(50);
+  int clicks = 0;
+  back->addEventListener(EventType::Click, this, [&](Event&) { ++clicks; });
+  tap(50, 50);
+  tap(50 + 30, 50);
+  tap(50 + 25, 50 + 25);  // in the hit square's corner, outside the circle
+  EXPECT_EQ(clicks, 2);
+  stage->removeChild(back);
+  auto start = std::dynamic_pointer_cast<SimpleButton>(instantiateBuiltin("VideoStartButton"));
+  ASSERT_NE(start, nullptr);
+  EXPECT_NEAR(start->width(), 164, 1);
+
+  auto menuBack = std::dynamic_pointer_cast<MovieClip>(instantiateBuiltin("NewBackButton"));
+  ASSERT_NE(menuBack, nullptr);
+  EXPECT_EQ(menuBack->totalFrames(), 4);
+  stage->addChild(menuBack);
+  menuBack->gotoAndPlay(3);  // every frame holds
+  runFrames(2);
+  EXPECT_EQ(menuBack->currentFrame(), 3);
+
+  auto tap = std::dynamic_pointer_cast<MovieClip>(instantiateBuiltin("ExamineTapAnimation"));
+  ASSERT_NE(tap, nullptr);
+  stage->addChild(tap);
+  int ended = 0;
+  tap->setFrameScript(tap->totalFrames(), [&] { ++ended; });
+  runFrames(20);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(tap->currentFrame(), tap->totalFrames());
+  tap->gotoAndPlay(1);  // each tap plays it again
+  runFrames(20);
+  EXPECT_EQ(ended, 2);
+
+  // Each call gives a new object; unknown names give none.
+  EXPECT_NE(instantiateBuiltin("DialogueBack"), instantiateBuiltin("DialogueBack"));
+  rt::TraceCapture traces;
+  EXPECT_EQ(instantiateBuiltin("NoSuchThing"), nullptr);
+  EXPECT_TRUE(traces.contains("NoSuchThing"));
+}
+
+}  // namespace
