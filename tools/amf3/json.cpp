@@ -131,7 +131,9 @@ class Printer {
   // taken for the special keys.
   void key(std::string_view k) {
     if (!k.empty() && k[0] == '$') {
-      text("$" + std::string(k));
+      std::string escaped(1, '$');
+      escaped.append(k);
+      text(escaped);
     } else {
       text(k);
     }
