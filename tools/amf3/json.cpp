@@ -672,7 +672,8 @@ class Parser {
     }
     double d = 0;
     auto r = std::from_chars(t.data(), t.data() + t.size(), d);
-    if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) fail("a number expected");
+    if (r.ec == std::errc::result_out_of_range) fail("a number outside the range of doubles");
+    if (r.ec != std::errc()) fail("a number expected");
     return d;
   }
 
