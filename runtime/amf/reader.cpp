@@ -319,7 +319,7 @@ class Reader {
     binding->reset(field);
     // The object table holds it through its owner, so a later reference
     // reaches this very member.
-    recordBody(c, *binding, at, Record{std::shared_ptr<void>(owner, field), binding, want});
+    recordBody(c, *binding, Record{std::shared_ptr<void>(owner, field), binding, want});
     return true;
   }
 
@@ -333,7 +333,7 @@ class Reader {
     if (const ClassBinding* binding = classes_[c].binding) {
       charge(binding->size(), at);
       Record r{binding->make(), binding, binding->type()};
-      recordBody(c, *binding, at, r);
+      recordBody(c, *binding, r);
       return r;
     }
     charge(sizeof(Object) + count * sizeof(Value), at);
@@ -358,7 +358,7 @@ class Reader {
 
   // The members of a registered class, read straight into the record: each
   // value goes to the member of its name (unknown names are skipped).
-  void recordBody(std::size_t c, const ClassBinding& binding, std::size_t at, const Record& r) {
+  void recordBody(std::size_t c, const ClassBinding& binding, const Record& r) {
     void* target = r.ptr.get();
     const std::size_t index = enter(r);
     const std::size_t count = classes_[c].plan.size();
@@ -396,7 +396,6 @@ class Reader {
       }
     }
     open_[index] = 0;
-    (void)at;
   }
 
   template <class T>

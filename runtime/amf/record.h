@@ -23,13 +23,14 @@
 // an unknown member is ignored, an integer fits a real member and an integral
 // double an integer member. A value of another shape (a string in an int
 // member, a record of another class in a record member) also leaves the
-// default, and the first such member of each class is traced once per decode.
+// default, and each such member is traced once per decode.
 //
 // Writing: the record's alias and its members in declaration order. Vectors
 // of int32, uint32 and double become the typed vectors; vectors of records,
 // strings and byte arrays become object vectors named after the element's
 // alias ("String" for text); other vectors, or any vector declared with
-// Wire::Array, become dense arrays. String maps become dictionaries.
+// Wire::Array, become dense arrays. String maps become dictionaries, or
+// anonymous objects when declared with Wire::Object.
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
@@ -56,7 +57,8 @@ class ClassBinding;
 // How a member is written; reading accepts every form.
 enum class Wire {
   Default,
-  Array,  // a vector member is written as a dense array (0x09)
+  Array,   // a vector member is written as a dense array (0x09)
+  Object,  // a string map is written as an anonymous dynamic object (0x0A)
 };
 
 class MemberBase {
@@ -250,7 +252,13 @@ class LimitError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// ---- The writer's interface to codecs (writer.h has the rest).
+class EncodeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// ---- The writer. Codecs write through it; encode() and encodeRecord() in
+// amf.h are the usual way in.
 
 class Writer {
  public:
@@ -275,6 +283,21 @@ class Writer {
   void writeDouble(double d);
   void writeString(std::string_view s);
   void writeBytes(std::span<const std::uint8_t> bytes, const void* identity);
+  // An anonymous dynamic object of n members, without identity.
+  template <class Name, class Body>
+  void writeDynamicObject(std::size_t n, Name name, Body body) {
+    u8(0x0A);
+    beginInline(nullptr);
+    static const std::vector<std::string> none;
+    writeTraits(nullptr, "", none, true);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string& k = name(i);
+      if (k.empty()) throw EncodeError("a dynamic member has an empty name");
+      stringBody(k);
+      body(i);
+    }
+    stringBody("");
+  }
   // A record of the binding; identity is the shared pointer's target, or null
   // for a record held by value (always written inline).
   void writeRecord(const void* record, const ClassBinding& binding, const void* identity);
@@ -325,11 +348,6 @@ class Writer {
   std::unordered_map<const void*, std::uint32_t> traitsByPtr_;
   std::unordered_map<std::string, std::uint32_t> traitsByKey_;
   std::uint32_t traitCount_ = 0;
-};
-
-class EncodeError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 template <class T>
@@ -462,45 +480,34 @@ struct Codec<Value> {
   static void write(Writer& w, const Value& v, Wire) { w.writeValue(v); }
 };
 
-template <>
-struct Codec<std::shared_ptr<Object>> {
+namespace detail {
+// A generic kind held by shared pointer: null stays null, another kind does not fit.
+template <class T, std::shared_ptr<T> (Value::*get)() const>
+struct SharedKindCodec {
   static constexpr bool kNullable = true;
-  static bool read(Binder&, const Value& v, std::shared_ptr<Object>& out) {
+  static bool read(Binder&, const Value& v, std::shared_ptr<T>& out) {
     if (v.isNullish()) {
       out = nullptr;
       return true;
     }
-    out = v.asObject();
+    out = (v.*get)();
     return out != nullptr;
   }
+};
+}  // namespace detail
+
+template <>
+struct Codec<std::shared_ptr<Object>> : detail::SharedKindCodec<Object, &Value::asObject> {
   static void write(Writer& w, const std::shared_ptr<Object>& v, Wire) { w.writeValue(Value(v)); }
 };
 
 template <>
-struct Codec<std::shared_ptr<Array>> {
-  static constexpr bool kNullable = true;
-  static bool read(Binder&, const Value& v, std::shared_ptr<Array>& out) {
-    if (v.isNullish()) {
-      out = nullptr;
-      return true;
-    }
-    out = v.asArray();
-    return out != nullptr;
-  }
+struct Codec<std::shared_ptr<Array>> : detail::SharedKindCodec<Array, &Value::asArray> {
   static void write(Writer& w, const std::shared_ptr<Array>& v, Wire) { w.writeValue(Value(v)); }
 };
 
 template <>
-struct Codec<std::shared_ptr<rt::ByteArray>> {
-  static constexpr bool kNullable = true;
-  static bool read(Binder&, const Value& v, std::shared_ptr<rt::ByteArray>& out) {
-    if (v.isNullish()) {
-      out = nullptr;
-      return true;
-    }
-    out = v.asByteArray();
-    return out != nullptr;
-  }
+struct Codec<std::shared_ptr<rt::ByteArray>> : detail::SharedKindCodec<rt::ByteArray, &Value::asByteArray> {
   static void write(Writer& w, const std::shared_ptr<rt::ByteArray>& v, Wire) {
     if (!v) return w.writeNull();
     w.writeBytes(v->span(), v.get());
@@ -696,12 +703,17 @@ bool readStringMap(Binder& b, const Value& v, Map& out) {
 }
 
 template <class E, class Map>
-void writeStringMap(Writer& w, const Map& m) {
+void writeStringMap(Writer& w, const Map& m, Wire wire) {
   std::vector<const typename Map::value_type*> entries;
   entries.reserve(m.size());
   for (auto& e : m) entries.push_back(&e);
   std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
   Writer::Nest nest(w);
+  if (wire == Wire::Object) {
+    w.writeDynamicObject(entries.size(), [&](std::size_t i) -> const std::string& { return entries[i]->first; },
+                         [&](std::size_t i) { Codec<E>::write(w, entries[i]->second, Wire::Default); });
+    return;
+  }
   w.u8(0x11);
   w.beginInline(nullptr);
   w.u29(static_cast<std::uint32_t>(entries.size()) << 1 | 1);
@@ -714,13 +726,14 @@ void writeStringMap(Writer& w, const Map& m) {
 }  // namespace detail
 
 // Read from a dictionary with text (or number) keys, from an object's
-// members, or from an array's entries; written as a dictionary.
+// members, or from an array's entries; written as a dictionary, or as an
+// anonymous object with Wire::Object. Keys are written sorted.
 template <class E, class C, class A>
 struct Codec<std::map<std::string, E, C, A>> {
   static constexpr bool kNullable = false;
   using Map = std::map<std::string, E, C, A>;
   static bool read(Binder& b, const Value& v, Map& out) { return detail::readStringMap<E>(b, v, out); }
-  static void write(Writer& w, const Map& m, Wire) { detail::writeStringMap<E>(w, m); }
+  static void write(Writer& w, const Map& m, Wire wire) { detail::writeStringMap<E>(w, m, wire); }
 };
 
 template <class E, class H, class Q, class A>
@@ -728,7 +741,7 @@ struct Codec<std::unordered_map<std::string, E, H, Q, A>> {
   static constexpr bool kNullable = false;
   using Map = std::unordered_map<std::string, E, H, Q, A>;
   static bool read(Binder& b, const Value& v, Map& out) { return detail::readStringMap<E>(b, v, out); }
-  static void write(Writer& w, const Map& m, Wire) { detail::writeStringMap<E>(w, m); }
+  static void write(Writer& w, const Map& m, Wire wire) { detail::writeStringMap<E>(w, m, wire); }
 };
 
 template <class C, class B, class F>

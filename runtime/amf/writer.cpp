@@ -129,10 +129,7 @@ void Writer::writeTraits(const void* key, std::string_view alias,
   checkCount(names.size() << 4, "a class with sealed members");
   u29(static_cast<std::uint32_t>(names.size()) << 4 | (dynamic ? 8u : 0u) | 3u);
   stringBody(alias);
-  for (auto& n : names) {
-    if (n.empty()) throw EncodeError("a sealed member of \"" + std::string(alias) + "\" has no name");
-    stringBody(n);
-  }
+  for (auto& n : names) stringBody(n);
 }
 
 void Writer::writeBytes(std::span<const std::uint8_t> bytes, const void* identity) {

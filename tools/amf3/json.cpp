@@ -131,7 +131,9 @@ class Printer {
   // taken for the special keys.
   void key(std::string_view k) {
     if (!k.empty() && k[0] == '$') {
-      text("$" + std::string(k));
+      std::string escaped(1, '$');
+      escaped.append(k);
+      text(escaped);
     } else {
       text(k);
     }
@@ -614,13 +616,19 @@ class Parser {
     fail("\"$vector\" is \"int\", \"uint\", \"double\" or \"object\"");
   }
 
+  static int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
   Value bytes(const std::string& hex) {
     if (hex.size() % 2) fail("\"$bytes\" takes pairs of hex digits");
-    auto digit = [&](char c) -> int {
-      if (c >= '0' && c <= '9') return c - '0';
-      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-      fail("\"$bytes\" takes hex digits");
+    auto digit = [&](char c) {
+      const int d = hexDigit(c);
+      if (d < 0) fail("\"$bytes\" takes hex digits");
+      return d;
     };
     std::vector<std::uint8_t> out;
     out.reserve(hex.size() / 2);
@@ -664,7 +672,8 @@ class Parser {
     }
     double d = 0;
     auto r = std::from_chars(t.data(), t.data() + t.size(), d);
-    if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) fail("a number expected");
+    if (r.ec == std::errc::result_out_of_range) fail("a number outside the range of doubles");
+    if (r.ec != std::errc()) fail("a number expected");
     return d;
   }
 
@@ -713,12 +722,8 @@ class Parser {
     if (i_ + 4 > s_.size()) fail("four hex digits expected");
     std::uint32_t v = 0;
     for (int k = 0; k < 4; ++k) {
-      const char c = s_[i_++];
-      int d;
-      if (c >= '0' && c <= '9') d = c - '0';
-      else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-      else fail("four hex digits expected");
+      const int d = hexDigit(s_[i_++]);
+      if (d < 0) fail("four hex digits expected");
       v = v << 4 | static_cast<std::uint32_t>(d);
     }
     return v;

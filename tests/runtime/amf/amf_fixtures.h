@@ -113,7 +113,7 @@ struct Examine {
 struct Save {
   std::uint32_t percentage = 0;
   std::int32_t storyChapter = 0;
-  std::shared_ptr<rt::amf::Object> clueCatagoriesFound;
+  std::map<std::string, bool> clueCatagoriesFound;
   std::vector<std::shared_ptr<rt::amf::Object>> areaData;
   double musicVol = 1;
   bool hintsOn = true;
@@ -161,7 +161,7 @@ inline void registerRecords(rt::amf::Registry& r) {
                             {"examineFidelity", &Examine::examineFidelity}});
   r.add<Save>(kSave, {{"percentage", &Save::percentage},
                       {"storyChapter", &Save::storyChapter},
-                      {"clueCatagoriesFound", &Save::clueCatagoriesFound},
+                      {"clueCatagoriesFound", &Save::clueCatagoriesFound, rt::amf::Wire::Object},
                       {"areaData", &Save::areaData, rt::amf::Wire::Array},
                       {"musicVol", &Save::musicVol},
                       {"hintsOn", &Save::hintsOn},

@@ -209,15 +209,17 @@ TEST_F(Writer, RecordsWriteTheirMembersInDeclarationOrderWithTheirWireForms) {
   s.areaData[0]->set("hasFound", true);
   s.shownTut = std::make_shared<Array>();
   s.shownTut->set(1, true);
+  s.clueCatagoriesFound = {{"places", false}, {"people", true}};
   const auto save = rt::amf::encodeRecord(s, &reg);
   auto saved = rt::amf::decodeAs<amftest::Save>(save, {.registry = &reg});
   ASSERT_TRUE(saved);
   EXPECT_EQ((*saved)->percentage, 4000000000u);
   EXPECT_TRUE((*saved)->areaData[0]->get("hasFound").asBool().value_or(false));
   EXPECT_TRUE((*saved)->shownTut->at(1).asBool().value_or(false));
-  EXPECT_EQ((*saved)->clueCatagoriesFound, nullptr);
+  EXPECT_EQ((*saved)->clueCatagoriesFound, s.clueCatagoriesFound);
   EXPECT_EQ((*saved)->musicVol, 1);
   // Read without the records: areaData is an array (declared Wire::Array),
+  // the categories an anonymous object (Wire::Object), keys in order, and
   // shownTut an array with a hole.
   rt::amf::Registry none;
   auto generic = rt::amf::decode(save, {.registry = &none});
@@ -225,6 +227,11 @@ TEST_F(Writer, RecordsWriteTheirMembersInDeclarationOrderWithTheirWireForms) {
   auto& record = amftest::objectOf(*generic);
   EXPECT_EQ(record.alias(), amftest::kSave);
   EXPECT_EQ(record.get("areaData").type(), rt::amf::Type::Array);
+  auto& categories = amftest::objectOf(record.get("clueCatagoriesFound"));
+  EXPECT_EQ(categories.alias(), "");
+  ASSERT_EQ(categories.dynamicMembers().size(), 2u);
+  EXPECT_EQ(categories.dynamicMembers()[0].first, "people");
+  EXPECT_EQ(categories.dynamicMembers()[1].second, Value(false));
   EXPECT_EQ(amftest::arrayOf(record.get("shownTut")).assoc.size(), 1u);
   EXPECT_EQ(record.get("percentage").type(), rt::amf::Type::Double);
 }
