@@ -243,10 +243,12 @@ std::shared_ptr<VrimTimeline> VrimFormatter::getTimelineFromPath(std::string_vie
   const std::int32_t mainId = clip.mainTimelineLibraryID;
   if (!clip.mainTimeline()) return nullptr;
   std::shared_ptr<VrimTimeline> current = lib[static_cast<std::size_t>(mainId)];
-  while (!path.empty()) {
+  bool more = !path.empty();
+  while (more) {
     const std::size_t dot = path.find('.');
     const std::string_view piece = path.substr(0, dot);
-    path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
+    more = dot != std::string_view::npos;
+    if (more) path.remove_prefix(dot + 1);
     const VrimFrame* first = current->frameAt(1);
     if (!first) return nullptr;
     const VrimLayer* found = nullptr;
