@@ -19,10 +19,10 @@ inline constexpr std::int32_t STATE_UP = 1;
 inline constexpr std::int32_t STATE_OVER = 2;
 inline constexpr std::int32_t STATE_DOWN = 3;
 
-// Calls set(newState) for each step the event causes, from `state`.
-template <class Set>
-void step(std::int32_t state, const rt::gpu::TouchEvent& e, const rt::gpu::DisplayObject& image,
-          Set&& set) {
+// Calls set(newState) for each step the event causes, from `state`. Event
+// is rt::gpu::TouchEvent (or anything with its getTouch).
+template <class Event, class Set>
+void step(std::int32_t state, const Event& e, const rt::gpu::DisplayObject& image, Set&& set) {
   using rt::gpu::TouchPhase;
   auto has = [&](TouchPhase p) { return e.getTouch(image, p) != nullptr; };
   const bool near = has(TouchPhase::Hover) || has(TouchPhase::Moved) || has(TouchPhase::Stationary);
