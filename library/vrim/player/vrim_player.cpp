@@ -775,10 +775,9 @@ rt::gpu::Image* VrimPlayer::renderImage(std::int32_t id, rt::Matrix& m, double p
     if (touchable) {
       if (enclosing->image && enclosing->image.get() != &img) dropHandler(enclosing->image, enclosing, true);
       enclosing->image = slot.image;
-      std::weak_ptr<VrimPlayerTimelineButtonState> weak = enclosing->weak_from_this();
-      keepHandler(img, enclosing, [weak](rt::gpu::TouchEvent& e) {
-        if (auto tb = weak.lock()) tb->handleTouch(e);
-      });
+      // The state drops this handler before it goes (trim, destroy), and holds
+      // itself while it handles an event.
+      keepHandler(img, enclosing, [tb = enclosing](rt::gpu::TouchEvent& e) { tb->handleTouch(e); });
     } else {
       keepNoHandler(img);
     }
