@@ -666,6 +666,7 @@ void VrimPlayer::render() {
   if (!cache_ || !clip_) return;
   if (onlyRenderWhenDirty && !dirty_ && firstRenderDone_) return;
   firstRenderDone_ = true;
+  noteTouchability();
   cursor_ = 0;
   pathBuf_.clear();
   {
@@ -724,6 +725,23 @@ void VrimPlayer::renderTimeline(std::int32_t id, const rt::Matrix& parent,
   }
 }
 
+void VrimPlayer::noteTouchability() {
+  // Touchability follows the object drawn, not the pool slot: a change a
+  // caller made to an image since the last draw belongs to the path it was
+  // drawn for. Images under a timeline button are the button's business.
+  for (auto& slot : slots_) {
+    const bool now = slot.image->touchable();
+    if (!slot.drawn || slot.underButton || now == slot.touchable) continue;
+    slot.touchable = now;
+    auto it = touchableByPath_.find(slot.path);
+    if (it == touchableByPath_.end()) {
+      touchableByPath_.emplace(slot.path, now);
+    } else {
+      it->second = now;
+    }
+  }
+}
+
 bool VrimPlayer::touchableFor(const Slot& slot) const {
   if (touchableByPath_.empty()) return true;
   auto it = touchableByPath_.find(slot.path);
@@ -755,17 +773,6 @@ rt::gpu::Image* VrimPlayer::renderImage(std::int32_t id, rt::Matrix& m, double p
     img.readjustSize();
   }
 
-  // Touchability follows the object drawn, not the pool slot: a change a
-  // caller made to this image since its last draw belongs to the path it
-  // was drawn for then.
-  if (slot.drawn && !slot.underButton && img.touchable() != slot.touchable) {
-    auto it = touchableByPath_.find(slot.path);
-    if (it == touchableByPath_.end()) {
-      touchableByPath_.emplace(slot.path, img.touchable());
-    } else {
-      it->second = img.touchable();
-    }
-  }
   slot.path = pathBuf_;
   slot.drawn = true;
   slot.underButton = enclosing != nullptr;

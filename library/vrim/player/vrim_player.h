@@ -175,6 +175,7 @@ class VrimPlayer : public IVrimPlayer, public std::enable_shared_from_this<VrimP
   void buildPool();
   void clearPool();
   Slot* slotOf(const rt::gpu::DisplayObject* image);
+  void noteTouchability();
   bool touchableFor(const Slot& slot) const;
   // Makes the image carry only the touch handler of `key`, made by `handler`
   // when it is not there already, or no listener at all.
