@@ -252,7 +252,9 @@ TEST_F(PlayerTouch, MakingATimelineButtonNeedsAPlainTimeline) {
   auto p = place(buttonClip());
   for (const char* path : {"a", "btn", "nobody"}) {
     p->makeTimelineButton([](const std::string&) {}, "", path);
-    if (p->getState(path)) EXPECT_NE(p->getState(path)->kind(), VrimPlayerAbstractState::Kind::TimelineButton);
+    if (p->getState(path)) {
+      EXPECT_NE(p->getState(path)->kind(), VrimPlayerAbstractState::Kind::TimelineButton);
+    }
   }
   p->makeTimelineButton([](const std::string&) {}, "a");
   auto* first = p->getState("");
