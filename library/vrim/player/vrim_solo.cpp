@@ -24,7 +24,8 @@ bool VrimSolo::load() {
     rt::trace("[VrimSolo.load] no file", xmlPath);
     return false;
   }
-  const std::string xml = AssetManager::getStringFromBytes(xmlPath);
+  const auto xmlSpan = xmlBytes->span();
+  const std::string xml(xmlSpan.begin(), xmlSpan.end());  // UTF-8 text, as it is
   auto madeAtlas = rt::gpu::TextureAtlas::load(png->span(), pngPath, xml, xmlPath, nullptr,
                                                life_.bind([this] { onLoad(); }));
   if (!madeAtlas) return false;  // traced by the atlas

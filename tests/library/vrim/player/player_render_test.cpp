@@ -162,6 +162,29 @@ TEST_F(PlayerRender, WhatCannotBeDrawnIsSkipped) {
   EXPECT_EQ(VrimPlayer::matrixPoolSize(), VrimPlayer::kMatrixPoolSize) << "every pooled matrix went back";
 }
 
+TEST_F(PlayerRender, ATimelineButtonsFrameIsDrawnBeforeItsStatesExist) {
+  // The button's down frame places a timeline that has no state until the
+  // next update.
+  auto clip = clipOf({timelineOf({frame({timeline(1, "tb")})}, 2),
+                      timelineOf({frame({image(1, "back")}), frame({image(2, "back")}),
+                                  frame({image(3, "back"), timeline(2, "glow")})}),
+                      timelineOf({frame({image(4, "ring")})})});
+  auto p = make(clip);
+  p->makeTimelineButton([](const std::string&) {}, "tb.back", "tb");
+  auto* tb = static_cast<VrimPlayerTimelineButtonState*>(p->getState("tb"));
+  tb->setState(VrimPlayerTimelineButtonState::STATE_DOWN);
+  rt::TraceCapture trace;
+  p->render();
+  EXPECT_EQ(slots(*p), "3 -");
+  EXPECT_TRUE(trace.contains("[VrimPlayer.render] no timeline state at tb.glow"));
+  p->update(0);
+  // While it is down, a draw shows its down frame again.
+  p->stopAtFrame(1, "tb");
+  p->render();
+  EXPECT_EQ(p->getCurrentFrame("tb"), 3);
+  EXPECT_EQ(slots(*p), "3 4");
+}
+
 TEST_F(PlayerRender, ASteadyFrameAllocatesNothing) {
   ASSERT_TRUE(rt::testing::allocCounterLinked());
   // A looping walk cycle: a body timeline whose frames swap the limbs in
