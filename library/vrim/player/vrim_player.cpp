@@ -284,13 +284,13 @@ void VrimPlayer::updateTimelineState(std::int32_t id, bool referencable, int dep
     const std::size_t mark = pushPath(layer->instanceName);
     switch (layer->type) {
       case VrimLayer::IMAGE:
-        if (r) updateImageState(layer->libraryID);
+        if (r) updateLeafState(layer->libraryID, VrimPlayerAbstractState::Kind::Image, imageStates_);
         break;
       case VrimLayer::TIMELINE:
         updateTimelineState(layer->libraryID, r, depth + 1);
         break;
       case VrimLayer::BUTTON:
-        if (r) updateButtonState(layer->libraryID);
+        if (r) updateLeafState(layer->libraryID, VrimPlayerAbstractState::Kind::Button, buttonStates_);
         break;
       default:
         break;
@@ -299,30 +299,19 @@ void VrimPlayer::updateTimelineState(std::int32_t id, bool referencable, int dep
   }
 }
 
-void VrimPlayer::updateImageState(std::int32_t id) {
+template <class State>
+void VrimPlayer::updateLeafState(std::int32_t id, VrimPlayerAbstractState::Kind kind,
+                                 std::vector<std::unique_ptr<State>>& list) {
   VrimPlayerAbstractState* found = find(pathBuf_);
-  if (found && found->kind() == VrimPlayerAbstractState::Kind::Image) {
+  if (found && found->kind() == kind) {
     found->isActive = true;
     return;
   }
-  auto fresh = VrimPlayerImageState::getFromPool();
+  auto fresh = State::getFromPool();
   fresh->libraryID = id;
   fresh->path = pathBuf_;
   store(fresh.get());
-  imageStates_.push_back(std::move(fresh));
-}
-
-void VrimPlayer::updateButtonState(std::int32_t id) {
-  VrimPlayerAbstractState* found = find(pathBuf_);
-  if (found && found->kind() == VrimPlayerAbstractState::Kind::Button) {
-    found->isActive = true;
-    return;
-  }
-  auto fresh = VrimPlayerButtonState::getFromPool();
-  fresh->libraryID = id;
-  fresh->path = pathBuf_;
-  store(fresh.get());
-  buttonStates_.push_back(std::move(fresh));
+  list.push_back(std::move(fresh));
 }
 
 void VrimPlayer::forget(VrimPlayerAbstractState* state) {

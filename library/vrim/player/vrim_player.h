@@ -158,8 +158,10 @@ class VrimPlayer : public IVrimPlayer, public std::enable_shared_from_this<VrimP
 
   void walk(bool trim);
   void updateTimelineState(std::int32_t id, bool referencable, int depth);
-  void updateImageState(std::int32_t id);
-  void updateButtonState(std::int32_t id);
+  // An image or button state at the path: the one there, or a new one.
+  template <class State>
+  void updateLeafState(std::int32_t id, VrimPlayerAbstractState::Kind kind,
+                       std::vector<std::unique_ptr<State>>& list);
   void trimStates();
   void forget(VrimPlayerAbstractState* state);
 

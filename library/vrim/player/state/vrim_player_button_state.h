@@ -11,7 +11,7 @@
 #include "library/vrim/player/state/vrim_state_pool.h"
 #include "runtime/gpu/display.h"
 
-class VrimPlayerButtonState : public VrimPlayerAbstractState {
+class VrimPlayerButtonState : public VrimPlayerAbstractState, public VrimPooled<VrimPlayerButtonState> {
  public:
   using TouchListener = std::function<void(const std::string& path)>;
   static constexpr std::int32_t STATE_UP = vrim_button::STATE_UP;
@@ -38,15 +38,4 @@ class VrimPlayerButtonState : public VrimPlayerAbstractState {
     touchListener = nullptr;
     image.reset();
   }
-
-  static std::unique_ptr<VrimPlayerButtonState> getFromPool() {
-    return VrimStatePool<VrimPlayerButtonState>::take();
-  }
-  static void returnToPool(std::unique_ptr<VrimPlayerButtonState> s) {
-    VrimStatePool<VrimPlayerButtonState>::give(std::move(s));
-  }
-  static void returnArrayToPool(std::vector<std::unique_ptr<VrimPlayerButtonState>>& states) {
-    VrimStatePool<VrimPlayerButtonState>::giveAll(states);
-  }
-  static std::size_t poolSize() { return VrimStatePool<VrimPlayerButtonState>::size(); }
 };

@@ -12,7 +12,7 @@
 #include "library/vrim/player/state/vrim_player_abstract_state.h"
 #include "library/vrim/player/state/vrim_state_pool.h"
 
-class VrimPlayerTimelineState : public VrimPlayerAbstractState {
+class VrimPlayerTimelineState : public VrimPlayerAbstractState, public VrimPooled<VrimPlayerTimelineState> {
  public:
   using FrameListener = std::function<void(const std::string& path)>;
   static constexpr double defaultFrameLength = 1000.0 / 30.0;
@@ -37,17 +37,6 @@ class VrimPlayerTimelineState : public VrimPlayerAbstractState {
   FrameListener* frameListener(std::int32_t frame);
 
   void reset();
-
-  static std::unique_ptr<VrimPlayerTimelineState> getFromPool() {
-    return VrimStatePool<VrimPlayerTimelineState>::take();
-  }
-  static void returnToPool(std::unique_ptr<VrimPlayerTimelineState> s) {
-    VrimStatePool<VrimPlayerTimelineState>::give(std::move(s));
-  }
-  static void returnArrayToPool(std::vector<std::unique_ptr<VrimPlayerTimelineState>>& states) {
-    VrimStatePool<VrimPlayerTimelineState>::giveAll(states);
-  }
-  static std::size_t poolSize() { return VrimStatePool<VrimPlayerTimelineState>::size(); }
 
  protected:
   explicit VrimPlayerTimelineState(Kind kind) : VrimPlayerAbstractState(kind) {}

@@ -41,3 +41,13 @@ class VrimStatePool {
     return p;
   }
 };
+
+// The pool operations of a pooled state class.
+template <class T>
+class VrimPooled {
+ public:
+  static std::unique_ptr<T> getFromPool() { return VrimStatePool<T>::take(); }
+  static void returnToPool(std::unique_ptr<T> s) { VrimStatePool<T>::give(std::move(s)); }
+  static void returnArrayToPool(std::vector<std::unique_ptr<T>>& states) { VrimStatePool<T>::giveAll(states); }
+  static std::size_t poolSize() { return VrimStatePool<T>::size(); }
+};
