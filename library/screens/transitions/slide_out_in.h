@@ -1,0 +1,20 @@
+#pragma once
+// SlideOutIn: the old screen slides off to one side, the screens swap, and
+// the new one slides in from that same side. The old graphic stays where it
+// went.
+#include "library/screens/transitions/abstract_transition.h"
+
+class SlideOutIn : public AbstractTransition {
+ public:
+  explicit SlideOutIn(double timeOut = 0.5, double timeIn = 0.5, bool toLeft = false);
+
+ protected:
+  void startTransition() override;
+  void continueTransition() override;
+  void restore() override;
+
+ private:
+  double _timeOut;
+  double _timeIn;
+  double _offScreenX;
+};
