@@ -28,6 +28,8 @@ struct SwapCase {
   unsigned operation;
 };
 
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.label; }
+
 class SwapOrderTest : public ScreenManagerTest, public ::testing::WithParamInterface<SwapCase> {};
 
 TEST_P(SwapOrderTest, HooksRunInOrder) {
