@@ -268,9 +268,7 @@ TEST_F(TransitionTest, CoverPauseCountsFromASlowLoad) {
 TEST_F(TransitionTest, SlideInToABackgroundScreenMovesInTheSameFrame) {
   auto a = screen("A");
   auto b = screen("B");
-  a->onHook = [&](const std::string& hook) {
-    if (hook == "exitStart") a->runInBackground = true;
-  };
+  a->keepLoadedWhenCovered();
   loader.immediate = true;
   showFirst(a);
   manager->pushScreen(b);
