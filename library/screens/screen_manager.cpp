@@ -219,7 +219,12 @@ void ScreenManager::takeOverSwapUnderWay() {
   if (!_swapUnderWay) return;
   rt::trace("[ScreenManager.swap] a new swap takes over the one under way");
   _swapUnderWay = false;
-  if (_lastTransition && _lastTransition->_serial == _swapSerial) _lastTransition->abandon();
+  if (_lastTransition && _lastTransition->_serial == _swapSerial) {
+    // A screen the transition had not yet swapped to was never shown.
+    const ScreenPtr target = _lastTransition->_toScreen;
+    _lastTransition->abandon();
+    if (target && target != _currentScreen && target->screenManager == this) unlink(*target);
+  }
   _continuation = nullptr;
   _loadPending = false;
   const ScreenPtr left = std::move(_previousScreen);

@@ -1,14 +1,9 @@
 #include "library/screens/transitions/slide_out.h"
 
-#include "library/screens/screen_manager.h"
-
-SlideOut::SlideOut(double time, bool toLeft)
-    : _time(time), _offScreenX(toLeft ? -ScreenManager::screenWidth : ScreenManager::screenWidth) {
+SlideOut::SlideOut(double time, bool toLeft) : SlideTransition(toLeft), _time(time) {
   _overlap = true;
   _inFront = false;
 }
-
-void SlideOut::startTransition() { swap(); }
 
 void SlideOut::continueTransition() {
   stopTween();

@@ -1,11 +1,7 @@
 #include "library/screens/transitions/slide_out_in.h"
 
-#include "library/screens/screen_manager.h"
-
 SlideOutIn::SlideOutIn(double timeOut, double timeIn, bool toLeft)
-    : _timeOut(timeOut),
-      _timeIn(timeIn),
-      _offScreenX(toLeft ? -ScreenManager::screenWidth : ScreenManager::screenWidth) {}
+    : SlideTransition(toLeft), _timeOut(timeOut), _timeIn(timeIn) {}
 
 void SlideOutIn::startTransition() {
   stopTween();
@@ -18,12 +14,3 @@ void SlideOutIn::startTransition() {
        })},
       tweenOptions());
 }
-
-void SlideOutIn::continueTransition() {
-  stopTween();
-  _tween = rt::tweens().fromTo({toGraphic().xTarget()}, {_offScreenX}, {0}, _timeIn,
-                               rt::Ease::QuadInOut,
-                               tweenOptions([this] { updateTo(); }, [this] { onTransitionComplete(); }));
-}
-
-void SlideOutIn::restore() { toGraphic().setX(0); }

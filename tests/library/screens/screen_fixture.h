@@ -88,6 +88,14 @@ class Recording : public Base {
     if (logUpdates) note("update");
   }
 
+  // Sets runInBackground in exitStart, as a screen does that stays loaded
+  // while the next one covers it.
+  void keepLoadedWhenCovered() {
+    onHook = [this](const std::string& hook) {
+      if (hook == "exitStart") this->runInBackground = true;
+    };
+  }
+
   // Runs inside a hook, after the base hook, with the hook's name.
   std::function<void(const std::string& hook)> onHook;
   std::vector<std::string> assets;

@@ -28,6 +28,8 @@ struct SwapCase {
   unsigned operation;
 };
 
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.label; }
+
 class SwapOrderTest : public ScreenManagerTest, public ::testing::WithParamInterface<SwapCase> {};
 
 TEST_P(SwapOrderTest, HooksRunInOrder) {
@@ -144,9 +146,7 @@ TEST_F(ScreenManagerTest, UpdateReachesThePreviousScreenFirstDuringASwap) {
 TEST_F(ScreenManagerTest, BackgroundScreenIsNeitherUnloadedNorLoadedAgain) {
   auto a = screen("A");
   auto b = screen("B");
-  a->onHook = [&](const std::string& hook) {
-    if (hook == "exitStart") a->runInBackground = true;
-  };
+  a->keepLoadedWhenCovered();
   showFirst(a);
   loader.immediate = true;
   manager->pushScreen(b);
@@ -284,13 +284,9 @@ TEST_F(ScreenManagerTest, ClearEndsTheScreenAndEmptiesStackAndLayers) {
   auto b = screen<GScreen>("B");
   auto c = screen("C");
   auto d = screen("D");
-  for (auto& s : {a, c})
-    s->onHook = [s](const std::string& hook) {
-      if (hook == "exitStart") s->runInBackground = true;
-    };
-  b->onHook = [b](const std::string& hook) {
-    if (hook == "exitStart") b->runInBackground = true;
-  };
+  a->keepLoadedWhenCovered();
+  b->keepLoadedWhenCovered();
+  c->keepLoadedWhenCovered();
   loader.immediate = true;
   showFirst(a);
   manager->pushScreen(b);
