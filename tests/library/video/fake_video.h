@@ -104,16 +104,27 @@ class VideoFixture : public CoreFixture {
     rt::display::resetDisplayServices();
   }
 
-  // A layer like the game's back layer: origin at the stage centre, one unit
-  // a design unit.
+  // A new layer like the game's: origin at the stage centre, one unit a
+  // design unit.
   std::shared_ptr<rt::display::Sprite> designLayer() {
     auto layer = rt::display::Sprite::create();
-    layer->setX(host.width / 2.0);
-    layer->setY(host.height / 2.0);
-    layer->setScaleX(ResizableStage::scale);
-    layer->setScaleY(ResizableStage::scale);
-    stage->addChild(layer);
+    placeAsDesignLayer(layer);
     return layer;
+  }
+  // Puts `layer` on the stage the way the entry object places the screen
+  // layers, and keeps it so after every stage resize.
+  void placeAsDesignLayer(const std::shared_ptr<rt::display::Sprite>& layer) {
+    stage->addChild(layer);
+    auto place = [this, weak = std::weak_ptr<rt::display::Sprite>(layer)] {
+      auto l = weak.lock();
+      if (!l) return;
+      l->setX(host.width / 2.0);
+      l->setY(host.height / 2.0);
+      l->setScaleX(ResizableStage::scale);
+      l->setScaleY(ResizableStage::scale);
+    };
+    place();
+    ResizableStage::resize.add(std::move(place));
   }
 
   FakeStageHost host;
