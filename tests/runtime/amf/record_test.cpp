@@ -1,0 +1,145 @@
+// The class-alias registry and member binding.
+#include <gtest/gtest.h>
+
+#include "runtime/amf/amf.h"
+#include "runtime/core/trace.h"
+#include "tests/runtime/amf/amf_fixtures.h"
+
+namespace {
+
+using amftest::hx;
+using rt::amf::Value;
+
+struct Point3 {
+  double x = 0, y = 0, z = 0;
+};
+struct Base {
+  int id = 0;
+};
+struct Derived : Base {
+  std::string name;
+  Point3 at{1, 2, 3};  // a default that is not Point3's own
+};
+struct Other {
+  int id = 0;
+};
+
+class Records : public ::testing::Test {
+ protected:
+  Records() {
+    reg.add<Point3>("P", {{"x", &Point3::x}, {"y", &Point3::y}, {"z", &Point3::z}});
+    reg.add<Derived>("D", {{"id", &Derived::id}, {"name", &Derived::name}, {"at", &Derived::at}});
+  }
+  rt::amf::Decoded<Value> read(const std::vector<std::uint8_t>& b) { return rt::amf::decode(b, {.registry = &reg}); }
+  rt::amf::Registry reg;
+  rt::TraceCapture trace;
+};
+
+TEST_F(Records, RegisteringAnAliasAgainChangesNothing) {
+  EXPECT_FALSE(reg.add<Other>("D", {{"id", &Other::id}}));
+  EXPECT_FALSE(reg.add<Derived>("D", {{"name", &Derived::name}}));
+  auto v = read(hx("0A 23 \"D\" \"id\" \"name\" 04 05 06 \"n\""));
+  ASSERT_TRUE(v);
+  EXPECT_FALSE(v->as<Other>());
+  auto& d = amftest::recordOf<Derived>(*v);
+  EXPECT_EQ(d.id, 5);  // a base-class member, bound as declared first
+  EXPECT_EQ(d.name, "n");
+}
+
+TEST_F(Records, ATypeUnderTwoAliasesReadsUnderBothAndWritesUnderTheFirst) {
+  reg.add<Point3>("P2", {{"x", &Point3::x}});
+  auto v = read(hx("0A 13 \"P2\" \"x\" 04 04"));
+  ASSERT_TRUE(v);
+  EXPECT_EQ(amftest::recordOf<Point3>(*v).x, 4);
+  EXPECT_EQ(rt::amf::encodeRecord(Point3{}, &reg)[3], 'P');
+  EXPECT_EQ(rt::amf::encodeRecord(Point3{}, &reg)[2], 0x03);  // "P", one byte
+}
+
+TEST_F(Records, ARecordHeldByValueReadsInPlaceAndThroughAReference) {
+  // [D{at: P{x: 7}}, D{at: <object 2>}]: the second copies the first point.
+  // y and z are missing: they take Point3's defaults, not Derived's.
+  auto v = read(hx("09 05 01  0A 13 \"D\" \"at\" 0A 13 \"P\" \"x\" 04 07  0A 01 0A 04"));
+  ASSERT_TRUE(v) << v.error().text();
+  auto& list = amftest::arrayOf(*v).dense;
+  auto& first = amftest::recordOf<Derived>(list[0]);
+  auto& second = amftest::recordOf<Derived>(list[1]);
+  EXPECT_EQ(first.at.x, 7);
+  EXPECT_EQ(first.at.y, 0);
+  EXPECT_EQ(first.at.z, 0);
+  EXPECT_EQ(second.at.x, 7);
+  EXPECT_EQ(second.at.z, 0);
+  EXPECT_EQ(second.name, "");
+}
+
+TEST_F(Records, RecordsInsideGenericData) {
+  // An anonymous root whose array holds a record, an unknown object and null.
+  auto v = read(hx("0A 0B 01 \"slots\" 09 07 01  0A 13 \"D\" \"id\" 04 02  0A 03 \"X\"  01  01"));
+  ASSERT_TRUE(v);
+  auto& slots = amftest::arrayOf(amftest::objectOf(*v).get("slots")).dense;
+  ASSERT_EQ(slots.size(), 3u);
+  auto d = slots[0].as<Derived>();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->id, 2);
+  EXPECT_FALSE(slots[1].as<Derived>());
+  EXPECT_EQ(amftest::objectOf(slots[1]).alias(), "X");
+  EXPECT_FALSE(slots[2].as<Derived>());
+  // Written back, the record keeps its alias and the rest is unchanged.
+  auto again = rt::amf::decode(rt::amf::encode(*v, &reg), {.registry = &reg});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(amftest::arrayOf(amftest::objectOf(*again).get("slots")).dense[0].as<Derived>()->id, 2);
+}
+
+struct Lists {
+  std::vector<std::int32_t> ints;
+  std::vector<double> reals;
+  std::vector<bool> flags;
+  std::vector<std::shared_ptr<Point3>> points;
+  std::map<std::string, double> named;
+};
+
+TEST_F(Records, ContainersAcceptEveryListForm) {
+  reg.add<Lists>("L", {{"ints", &Lists::ints},
+                       {"reals", &Lists::reals},
+                       {"flags", &Lists::flags},
+                       {"points", &Lists::points},
+                       {"named", &Lists::named}});
+  // ints from an array with a hole and a string; reals from an int vector;
+  // flags from a sparse array; points from a dense array; named from a
+  // dictionary with a number key.
+  auto v = read(hx(
+      "0A 53 \"L\" \"ints\" \"reals\" \"flags\" \"points\" \"named\""
+      "  09 05 \"3\" 04 09 01 04 01 06 \"s\""
+      "  0D 05 00 00 00 00 02 FF FF FF FF"
+      "  09 03 \"2\" 03 01 03"
+      "  09 05 01 0A 13 \"P\" \"x\" 04 01 01"
+      "  11 05 00 06 \"a\" 04 01 04 07 05 3F E0 00 00 00 00 00 00"));
+  ASSERT_TRUE(v) << v.error().text();
+  auto& l = amftest::recordOf<Lists>(*v);
+  EXPECT_EQ(l.ints, (std::vector<std::int32_t>{1, 0, 0, 9}));
+  EXPECT_EQ(l.reals, (std::vector<double>{2, -1}));
+  EXPECT_EQ(l.flags, (std::vector<bool>{true, false, true}));
+  ASSERT_EQ(l.points.size(), 2u);
+  EXPECT_EQ(l.points[0]->x, 1);
+  EXPECT_EQ(l.points[1], nullptr);
+  EXPECT_EQ(l.named, (std::map<std::string, double>{{"a", 1}, {"7", 0.5}}));
+  EXPECT_TRUE(trace.contains("L.ints: elements that do not fit"));
+}
+
+TEST_F(Records, AMismatchIsTracedOncePerMemberAndDecode) {
+  // Three D records whose id is text.
+  const auto bytes = hx("09 07 01  0A 13 \"D\" \"id\" 06 \"a\"  0A 01 06 00  0A 01 06 00");
+  ASSERT_TRUE(read(bytes));
+  EXPECT_EQ(trace.lines().size(), 1u);
+  EXPECT_TRUE(trace.contains("D.id: a string does not fit its type; the default stays"));
+  ASSERT_TRUE(rt::amf::decode(bytes, {.source = "img/x.amf", .registry = &reg}));
+  EXPECT_TRUE(trace.contains("img/x.amf: D.id:"));
+}
+
+TEST_F(Records, WrongRootTypeIsAClearError) {
+  auto clip = rt::amf::decodeAs<Derived>(hx("0A 13 \"P\" \"x\" 04 01"), {.registry = &reg});
+  ASSERT_FALSE(clip);
+  EXPECT_EQ(clip.error().message, "the value is a record \"P\", not a \"D\"");
+  EXPECT_TRUE(trace.contains("[amf.decode] byte 0: the value is a record \"P\""));
+}
+
+}  // namespace
