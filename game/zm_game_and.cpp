@@ -210,6 +210,7 @@ void ZMGameAnd::onEnterFrame() { Audio::update(); }
 void ZMGameAnd::handleActivate() { app_.setKeepAwake(true); }
 
 void ZMGameAnd::handleDeactivate() {
+  if (app_.exitRequested()) return;  // already ending (several window changes in one frame)
   rt::trace("[ZMGameAnd.handleDeactivate] saving and exiting");
   if (saveOpenSlot) saveOpenSlot();
   app_.exit(0);

@@ -22,6 +22,8 @@
 #include "library/utils/omni_tick.h"
 #include "runtime/app/headless.h"
 #include "runtime/app/launch.h"
+#include "runtime/display/movie_clip.h"
+#include "runtime/gpu/bitmap.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -262,6 +264,50 @@ TEST_F(EntryTest, ScreensScaleAndLetterboxAsTheWindowChanges) {
   }
 }
 
+// A screen with a movie, an image and a file that is not in the tree.
+class AssetScreen final : public VectorScreen {
+ public:
+  AssetScreen() { shouldLoad = true; }
+  void load() override {
+    _assetsToLoad = {{"menu", "movies/menus/menu.json"}, {"photo", "img/photo.png"}, {"lost", "img/lost.png"}};
+    VectorScreen::load();
+  }
+  void enterStart(const Ptr& old) override {
+    VectorScreen::enterStart(old);
+    entered = true;
+    menu = getLoadedMovie("menu");
+    photo = getLoadedBitmap("photo");
+    lost = getLoadedMovie("lost");
+  }
+  bool entered = false;
+  rt::display::DisplayObjectPtr menu, lost;
+  std::shared_ptr<rt::display::Bitmap> photo;
+};
+
+TEST_F(EntryTest, ScreensLoadTheirAssetsFromTheMountedTreeAndAMissingOneDoesNotHang) {
+  std::vector<std::uint8_t> png;
+  std::string error;
+  ASSERT_TRUE(rt::gpu::encodePng(rt::gpu::Bitmap(2, 2, 0xFF102030), png, error));
+  write("img/photo.png", png);
+  const std::string movie = R"({"format": "zm-movie", "version": 1, "main": "Menu", "symbols": {
+      "Menu": {"type": "clip", "frames": 2}}})";
+  write("movies/menus/menu.json", std::vector<std::uint8_t>(movie.begin(), movie.end()));
+  start();
+  stepUntilRunning();
+  rt::TraceCapture traces;
+  auto screen = std::make_shared<AssetScreen>();
+  game().screenManager()->pushScreen(screen);
+  EXPECT_FALSE(screen->entered);  // the assets come in a later frame
+  step();
+  ASSERT_TRUE(screen->entered);
+  ASSERT_TRUE(screen->menu);
+  EXPECT_EQ(std::dynamic_pointer_cast<rt::display::MovieClip>(screen->menu)->totalFrames(), 2);
+  ASSERT_TRUE(screen->photo);
+  EXPECT_EQ(screen->photo->bitmapData()->getPixel32(1, 1), 0xFF102030u);
+  EXPECT_EQ(screen->lost, nullptr);
+  EXPECT_TRUE(traces.contains("[AbstractAssetSource.loadImageList] not loaded, left out: lost img/lost.png"));
+}
+
 TEST_F(EntryTest, MissingAssetTreeThatCannotBeFetchedIsReportedAndEndsTheRun) {
   fs::remove_all(assets);
   rt::TraceCapture traces;
@@ -344,6 +390,8 @@ TEST_F(EntryTest, LetterboxSwitchAndLifeCycle) {
     order.push_back(app().exitRequested() ? "save after exit" : "save");
   };
   app().queueWindowEvent(rt::app::WindowEvent::Minimized);
+  app().queueWindowEvent(rt::app::WindowEvent::Shown);
+  app().queueWindowEvent(rt::app::WindowEvent::Hidden);
   step();
   EXPECT_EQ(order, (std::vector<std::string>{"save"}));
   EXPECT_TRUE(app().exitRequested());
