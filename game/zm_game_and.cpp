@@ -7,6 +7,9 @@
 #include "game/zm_environment.h"
 #include "game/zm_music.h"
 #include "game/zm_sfx.h"
+#include "framework/data/areas/area_examine_data.h"
+#include "framework/data/game_data.h"
+#include "framework/data/save/save_data.h"
 #include "library/assets/asset_manager.h"
 #include "library/assets/sources/file_asset_source.h"
 #include "library/audio/audio.h"
@@ -47,12 +50,22 @@ ZMGameAnd::~ZMGameAnd() {
 
 void ZMGameAnd::construct() {
   setShowBlackBars(false);
+  registerClassAliases();
+  // Every change is saved as it happens; this catches what waits for the
+  // next area arrival (options, hints, solved puzzles).
+  if (!saveOpenSlot) saveOpenSlot = [] { GameData::saveToSlot(); };
   SDL_version sdl;
   SDL_GetVersion(&sdl);
   rt::trace("[ZMGameAnd] runtime", rt::app::Application::playerType(), "SDL",
             std::to_string(sdl.major) + "." + std::to_string(sdl.minor) + "." + std::to_string(sdl.patch));
   app_.activate.add(alive_.bind([this] { handleActivate(); }));
   app_.deactivate.add(alive_.bind([this] { handleDeactivate(); }));
+}
+
+void ZMGameAnd::registerClassAliases() {
+  // The aliases are part of the stored formats, registered in this order.
+  SaveData::registerClassAlias();
+  AreaExamineData::registerClassAlias();
 }
 
 void ZMGameAnd::updateScales() {

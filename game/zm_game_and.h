@@ -65,9 +65,11 @@ class ZMGameAnd : public ResizableStage {
   // Saves the open slot (saveOpenSlot), then ends the application.
   void handleDeactivate();
 
-  // Saves the open save slot before the application ends in the background.
-  // The case registry sets it to its slot save; until then it is empty.
+  // Saves the open save slot before the application ends in the background:
+  // GameData::saveToSlot unless set otherwise (tests).
   std::function<void()> saveOpenSlot;
+  // The class aliases of the stored records, in their fixed order.
+  static void registerClassAliases();
 
   State state() const { return state_; }
   ScreenManager* screenManager() const { return _screenManager.get(); }

@@ -15,6 +15,9 @@
 #include "game/zm_environment.h"
 #include "game/zm_music.h"
 #include "game/zm_sfx.h"
+#include "framework/data/game_data.h"
+#include "framework/data/save/save_data.h"
+#include "runtime/store/local_store.h"
 #include "library/assets/asset_manager.h"
 #include "library/audio/audio.h"
 #include "library/screens/screens/vector_screen.h"
@@ -396,6 +399,34 @@ TEST_F(EntryTest, LetterboxSwitchAndLifeCycle) {
   EXPECT_EQ(order, (std::vector<std::string>{"save"}));
   EXPECT_TRUE(app().exitRequested());
   EXPECT_EQ(app().exitCode(), 0);
+}
+
+TEST_F(EntryTest, SendingToTheBackgroundSavesTheOpenSlotToTheStore) {
+  const fs::path data = assets.string() + "-data";
+  fs::remove_all(data);
+  rt::store::setDataDirectory(data);
+  rt::store::resetStores();
+  SaveData::reset();
+  GameData::reset();
+  start();
+  stepUntilRunning();
+  GameData::setSaveSlotID(2);
+  app().queueWindowEvent(rt::app::WindowEvent::Minimized);
+  step();
+  EXPECT_TRUE(app().exitRequested());
+  EXPECT_TRUE(SaveData::slots[2]);
+  EXPECT_FALSE(SaveData::slots[1]);
+
+  // The next run reads the slot back from the file.
+  rt::store::resetStores();
+  SaveData::reset();
+  SaveData::loadFromDisk();
+  EXPECT_TRUE(SaveData::slots[2]);
+  GameData::reset();
+  SaveData::reset();
+  rt::store::resetStores();
+  rt::store::setDataDirectory({});
+  fs::remove_all(data);
 }
 
 TEST_F(EntryTest, SoundsAndFadesMoveOnEveryFrame) {
