@@ -53,7 +53,8 @@ ResizableStage::ResizableStage(Host& host, double designWidth, double designHeig
       _showBlackBars(showBlackBars) {}
 
 ResizableStage::~ResizableStage() {
-  host_->stageResized().remove(this);
+  // The resize listener is bound to life_ and goes quiet with it; the host
+  // may already be gone, so it is not touched here.
   if (resizableStage == this) resizableStage = nullptr;
 }
 
@@ -80,10 +81,10 @@ void ResizableStage::setUpStage() {
   positionBars();
   bars_->setVisible(_showBlackBars);
 
-  host_->stageResized().add(this, [this] {
+  host_->stageResized().add(life_.bind([this] {
     ResizeEvent e{host_->stageWidth(), host_->stageHeight()};
     onStageResize(&e);
-  });
+  }));
 }
 
 void ResizableStage::setShowBlackBars(bool show) {

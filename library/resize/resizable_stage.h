@@ -22,6 +22,7 @@
 #include <string>
 
 #include "runtime/core/geom.h"
+#include "runtime/core/lifetime.h"
 #include "runtime/core/signal.h"
 #include "runtime/display/bitmap_data.h"
 #include "runtime/display/display_object.h"
@@ -29,7 +30,8 @@
 class ResizableStage : public rt::display::Sprite {
  public:
   // What the scaling fits: the stage's size in pixels and a report after
-  // every change of it. The host must outlive the stage object.
+  // every change of it. The host must last while the stage object listens;
+  // the stage object may outlive it.
   class Host {
    public:
     virtual ~Host() = default;
@@ -112,6 +114,7 @@ class ResizableStage : public rt::display::Sprite {
   std::shared_ptr<rt::display::BitmapData> black_;
   std::shared_ptr<rt::display::Sprite> bars_;
   std::array<std::shared_ptr<rt::display::Bitmap>, 4> bar_;
+  rt::Lifetime life_;
 };
 
 // "(x=-640, y=-360, w=1280, h=720)": rectangles in traces.

@@ -3,12 +3,16 @@
 #include <map>
 #include <vector>
 
+#include "runtime/core/lifetime.h"
+
 namespace {
 
 struct State {
   std::u32string log;
   std::map<std::u32string, std::function<void()>> checks;
-  rt::Signal<rt::app::KeyEvent>* source = nullptr;
+  // The listener on the key source is bound to this; ending it silences the
+  // listener without touching the source, which may be gone.
+  rt::Lifetime listening;
 };
 
 State& state() {
@@ -46,9 +50,10 @@ std::u32string sequenceOf(std::string_view text) {
 
 void KeyLog::init(rt::Signal<rt::app::KeyEvent>& keyDown) {
   State& s = state();
-  if (s.source) s.source->remove(&s);
-  s.source = &keyDown;
-  keyDown.add(&s, [](rt::app::KeyEvent key) { KeyLog::keyDown(key); });
+  s.listening.renew();
+  keyDown.add([alive = s.listening.token()](rt::app::KeyEvent key) {
+    if (!alive.expired()) KeyLog::keyDown(key);
+  });
 }
 
 void KeyLog::addKeyCheck(std::string_view text, std::function<void()> listener) {
@@ -79,8 +84,7 @@ const std::u32string& KeyLog::log() { return state().log; }
 
 void KeyLog::reset() {
   State& s = state();
-  if (s.source) s.source->remove(&s);
-  s.source = nullptr;
+  s.listening.renew();
   s.log.clear();
   s.checks.clear();
 }
