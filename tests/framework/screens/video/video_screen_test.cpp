@@ -64,8 +64,8 @@ TEST_F(VideoScreenTest, OneShowingFromBlackToTheHandOver) {
   FakeVideoStream& s = *streams[0];
   EXPECT_EQ(s.calls, Strings{"play assets-vid-flv/Intro pan down Cutscene.flv"});
   EXPECT_TRUE(playerOnBackLayer());
-  EXPECT_EQ(manager->display().vectorBack->getChildAt(-1 + manager->display().vectorBack->numChildren()),
-            VideoScreen::stageVideoPlayer());
+  const auto& back = manager->display().vectorBack;
+  EXPECT_EQ(back->getChildAt(back->numChildren() - 1), VideoScreen::stageVideoPlayer()) << "on top";
   until(1000);
   EXPECT_EQ(video->blackBox()->alpha(), 0);  // faded out over 0.5 s
 
