@@ -10,6 +10,7 @@
 #include "framework/data/areas/area_examine_data.h"
 #include "framework/data/game_data.h"
 #include "framework/data/save/save_data.h"
+#include "framework/screens/video/video_screen.h"
 #include "library/assets/asset_manager.h"
 #include "library/assets/sources/file_asset_source.h"
 #include "library/audio/audio.h"
@@ -51,6 +52,9 @@ ZMGameAnd::~ZMGameAnd() {
 void ZMGameAnd::construct() {
   setShowBlackBars(false);
   registerClassAliases();
+  // Cutscenes play from the install directory, not from the asset tree.
+  VideoScreen::videoSource = "assets-vid-flv/";
+  VideoScreen::videoExtension = ".flv";
   // Every change is saved as it happens; this catches what waits for the
   // next area arrival (options, hints, solved puzzles).
   if (!saveOpenSlot) saveOpenSlot = [] { GameData::saveToSlot(); };

@@ -17,6 +17,7 @@
 #include "game/zm_sfx.h"
 #include "framework/data/game_data.h"
 #include "framework/data/save/save_data.h"
+#include "framework/screens/video/video_screen.h"
 #include "runtime/store/local_store.h"
 #include "library/assets/asset_manager.h"
 #include "library/audio/audio.h"
@@ -41,6 +42,7 @@ void resetStatics() {
   KeyLog::reset();
   AssetManager::setAssetSource(nullptr);
   VectorScreen::showHideBlackBars = nullptr;
+  VideoScreen::resetStatics();
   ScreenManager::screenWidth = 1024;
   ScreenManager::screenHeight = 683;
 }
@@ -129,6 +131,12 @@ TEST_F(EntryTest, ScreenSizeHoldsTheViewportFromConstructionOn) {
     EXPECT_EQ(game().state(), State::Constructed);
     EXPECT_FALSE(game().showBlackBars());
   }
+}
+
+TEST_F(EntryTest, CutscenesPlayFromTheInstallDirectoryAsFlv) {
+  EXPECT_EQ(VideoScreen("intro").videoPath(), "assets-vid-mp4/intro.mp4");  // the screen's own default
+  start();
+  EXPECT_EQ(VideoScreen("intro").videoPath(), "assets-vid-flv/intro.flv");
 }
 
 TEST_F(EntryTest, StartUpWaitsHalfASecondMountsThenStartsTheGpuListAndTheGame) {
