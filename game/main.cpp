@@ -1,10 +1,23 @@
-// The game's executable: its command line on the runtime's application. The
-// entry class comes later; until then the stage runs empty.
+// The game's executable: its command line on the runtime's application,
+// with the game session on it.
+#include <memory>
+
+#include "game/game_session.h"
 #include "runtime/app/launch.h"
+
+#ifndef ZM_STORE_PUBLIC_KEY
+#define ZM_STORE_PUBLIC_KEY ""
+#endif
 
 int main(int argc, char** argv) {
   const rt::app::LaunchInfo info{"zandermoor", "Zandermoor", "zandermoor", "ZANDERMOOR_ASSETS"};
-  return rt::app::launchMain(argc, argv, info, [](rt::app::Application& app, rt::app::ExpansionFiles&) {
-    app.gpu().start();
+  std::unique_ptr<GameSession> session;
+  const int code = rt::app::launchMain(argc, argv, info, [&](rt::app::Application& app, rt::app::ExpansionFiles& files) {
+    GameSession::Options options;
+    options.settings.storePublicKey = ZM_STORE_PUBLIC_KEY;
+    options.settings.program = info.program;
+    session = std::make_unique<GameSession>(app, files, std::move(options));
   });
+  session.reset();
+  return code;
 }

@@ -18,6 +18,15 @@ class AssetManager {
 
   static std::optional<rt::ByteArray> getByteArray(std::string_view id);
   static std::shared_ptr<rt::sound::Sound> loadSound(std::string_view id);
+  static void loadImage(std::string_view id, AbstractAssetSource::ImageCallback onComplete,
+                        std::optional<std::string> name = std::nullopt, bool assetMovie = false);
+  // Without a source the list still completes, in a later frame, with
+  // nothing in it.
+  static void loadImageList(const AbstractAssetSource::IdMap& ids,
+                            AbstractAssetSource::ImageListCallback onComplete);
+  static void unloadAssetMovie(std::string_view name);
+  static rt::display::SymbolPtr getClassFromAssetMovie(std::string_view name,
+                                                       std::string_view className);
   // The whole file as UTF-8 text, as it is; "" for a missing file.
   static std::string getStringFromBytes(std::string_view id);
 };

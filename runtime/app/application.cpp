@@ -484,6 +484,7 @@ int Application::run(long maxFrames) {
     }
     pollEvents();
     if (maxFrames >= 0 && frames == maxFrames - 1) captureNextRender();
+    beforeFrame.dispatch();
     frameLoop().step();
     ++frames;
     next += FRAME_MS;

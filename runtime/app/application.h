@@ -117,6 +117,10 @@ class Application {
   long frames() const { return frames_; }
 
   // --- Running -------------------------------------------------------------
+  // Just before each frame runs (the window loop and the headless driver),
+  // outside the frame's phases: the sound mixer's update hangs here
+  // (docs/sound.md).
+  Signal<> beforeFrame;
   // The window loop: frames at the stage frame rate on the program's clock,
   // until exit(), the window closes or `maxFrames` frames (when not negative)
   // have run. Returns the exit code.

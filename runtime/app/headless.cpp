@@ -37,6 +37,7 @@ HeadlessDriver::~HeadlessDriver() {
 void HeadlessDriver::step(int frames) {
   for (int i = 0; i < frames; ++i) {
     clock_->advance(FRAME_MS);
+    app_->beforeFrame.dispatch();
     frameLoop().step();
   }
 }

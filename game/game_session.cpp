@@ -1,0 +1,36 @@
+#include "game/game_session.h"
+
+#include "runtime/core/frame_loop.h"
+#include "runtime/video/video.h"
+
+GameSession::GameSession(rt::app::Application& app, rt::app::ExpansionFiles& files, Options options)
+    : app_(app) {
+  mixer_ = rt::sound::installDefaultServices();
+  rt::video::installDefaultServices(app.installDirectory().string());
+  if (options.audioDevice && !app.headless()) output_ = rt::sound::SdlAudioOutput::open(mixer_);
+  app.beforeFrame.add(alive_.bind([this] { beforeFrame(); }));
+
+  stage_ = rt::display::Stage::create(app.width(), app.height());
+  rt::display::setCurrentStage(stage_);
+  app.addLayer(stage_.get());
+
+  game_ = ZMGameAnd::create(app, files, std::move(options.settings));
+  stage_->addChild(game_);
+}
+
+GameSession::~GameSession() {
+  alive_.end();
+  if (rt::app::current() == &app_) app_.removeLayer(stage_.get());
+  if (rt::display::currentStage() == stage_) rt::display::setCurrentStage(nullptr);
+  stage_->removeChildren();
+  game_.reset();
+  output_.reset();
+  rt::sound::setMixer(nullptr);
+  rt::sound::setSoundFactory({});
+  rt::video::setStreamFactory({});
+}
+
+void GameSession::beforeFrame() {
+  if (!output_) mixer_->pump(rt::FRAME_MS);
+  mixer_->update();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// ZMGameAnd: the application's entry object, the root sprite of the vector
+// stage. It scales the stage (1024 × 683 designed, up to 1024 × 768), then
+// waits for the first stage resize, finds the asset tree (the main expansion
+// file), mounts it as the asset source, starts the GPU display list and only
+// then builds the screen manager and the audio tracks (docs/entry.md).
+//
+//   constructed -> waiting 500 ms after the first resize -> querying the
+//   expansion file -> downloading | mounted (GPU starting) -> running
+//
+// When the main expansion file is missing and cannot be fetched, the
+// program says so on stderr and exits with EXIT_FAILED.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "library/resize/app_stage_host.h"
+#include "library/resize/resizable_stage.h"
+#include "library/screens/screen_manager.h"
+#include "runtime/app/application.h"
+#include "runtime/app/expansion_files.h"
+#include "runtime/core/lifetime.h"
+
+class ZMGameAnd : public ResizableStage {
+ public:
+  static constexpr double DESIGN_WIDTH = 1024, DESIGN_HEIGHT = 683;
+  static constexpr double MAX_WIDTH = 1024, MAX_HEIGHT = 768;
+  // From the first stage resize to the expansion-file query.
+  static constexpr double OBB_DELAY_MS = 500;
+  static constexpr int MAIN_VERSION = 1, PATCH_VERSION = 1;
+
+  struct Settings {
+    // The application's store public key, handed to the download. A setting
+    // of the build (ZM_STORE_PUBLIC_KEY), empty unless one is given.
+    std::string storePublicKey;
+    // Names the program in messages on stderr.
+    std::string program = "zandermoor";
+  };
+
+  enum class State { Constructed, Waiting, Querying, Downloading, Mounted, Running, Failed };
+
+  // Makes the entry for the application and its expansion files; both must
+  // outlive its use (it never touches them once it is destroyed). The caller
+  // adds it to the vector stage.
+  static std::shared_ptr<ZMGameAnd> create(rt::app::Application& app, rt::app::ExpansionFiles& files,
+                                           Settings settings);
+  ~ZMGameAnd() override;
+
+  // --- Start-up, in the order it runs --------------------------------------
+  void loadObb();
+  void expansionFilesStatusHandler(const rt::app::ExpansionFiles::Status& status);
+  void expansionFilesStateHandler(const std::string& state);
+  void expansionFilesProgressHandler(const rt::app::ExpansionFiles::Progress& progress);
+  void firstStartGpuDisplay();
+  void onGpuRootCreated();
+  void startGame();
+
+  // Places the GPU viewport and both display containers for the stage.
+  void onResize();
+  // What VectorScreen::showHideBlackBars calls.
+  void showHideBlackBars(bool show);
+  // Every frame once running: the audio fades.
+  void onEnterFrame();
+  void handleActivate();
+  // Saves the open slot (saveOpenSlot), then ends the application.
+  void handleDeactivate();
+
+  // Saves the open save slot before the application ends in the background:
+  // GameData::saveToSlot unless set otherwise (tests).
+  std::function<void()> saveOpenSlot;
+  // The class aliases of the stored records, in their fixed order.
+  static void registerClassAliases();
+
+  State state() const { return state_; }
+  ScreenManager* screenManager() const { return _screenManager.get(); }
+
+ protected:
+  // The base computation, then the viewport's size into the screen manager.
+  void updateScales() override;
+  // The first resize only schedules loadObb; then the base handler.
+  void onStageResize(const ResizeEvent* event) override;
+
+ private:
+  ZMGameAnd(std::unique_ptr<AppStageHost> host, rt::app::Application& app,
+            rt::app::ExpansionFiles& files, Settings settings);
+  void construct();
+  void stopListeningForDownload();
+  void failStart(const std::string& why);
+
+  std::unique_ptr<AppStageHost> host_;
+  rt::app::Application& app_;
+  rt::app::ExpansionFiles& files_;
+  Settings settings_;
+  State state_ = State::Constructed;
+  rt::SlotKey stateKey_, progressKey_, rootKey_, resizeKey_;
+  bool listeningForDownload_ = false;
+  std::unique_ptr<ScreenManager> _screenManager;
+  rt::Lifetime alive_;
+};
