@@ -1,0 +1,53 @@
+#pragma once
+// TextureCache: textures of one atlas by (prefix, image id). In an atlas the
+// textures of a prefix are named by the prefix and the image id in decimal
+// ("b0", "b1", ...), so one atlas can hold the images of several clips, each
+// drawn with its own prefix.
+//
+//   TextureCache cache(atlas, {"b", "a", "f"});
+//   auto t = cache.getTexture("b", 12);   // the texture named b12, or none
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/gpu/atlas.h"
+#include "runtime/gpu/texture.h"
+
+class TextureCache {
+ public:
+  // Builds each prefix's list of numbered textures at once.
+  explicit TextureCache(std::shared_ptr<rt::gpu::TextureAtlas> atlas,
+                        std::vector<std::string> prefixes = {});
+
+  std::shared_ptr<rt::gpu::TextureAtlas> textureAtlas;
+
+  // The texture whose name is the prefix and the number id; none when the
+  // atlas has none. A prefix the cache was not made with is looked up by name.
+  std::shared_ptr<rt::gpu::Texture> getTexture(std::string_view prefix, std::int64_t id) const;
+  // getTexture with the first prefix the cache was given.
+  std::shared_ptr<rt::gpu::Texture> getTextureFromID(std::int64_t id) const;
+
+  // The names of a prefix's numbered textures in list order: ascending by
+  // number for prefixes of one to four characters (ties keep the atlas's
+  // order), the atlas's order for longer ones. Empty for other prefixes.
+  std::vector<std::string> numberedNames(std::string_view prefix) const;
+
+ private:
+  struct Numbered {
+    std::int64_t number;
+    std::string name;
+    std::shared_ptr<rt::gpu::Texture> texture;
+  };
+  struct PrefixList {
+    std::string prefix;
+    std::vector<Numbered> list;
+    // Indexes into list by ascending number; the first of equal numbers only.
+    std::vector<std::size_t> byNumber;
+  };
+  const PrefixList* find(std::string_view prefix) const;
+
+  std::string firstPrefix_;
+  std::vector<PrefixList> lists_;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// VrimSolo: one stand-alone animation from three files sharing one path:
+// the atlas picture (path + ".png"), its description (path + ".xml") and the
+// clip (path + ".amf"), all read through AssetManager.
+//
+//   VrimSolo title("img/menus/title/title");
+//   if (title.load()) screen->addChild(title.player->graphic);
+//   ...
+//   title.unload();
+#include <memory>
+#include <string>
+
+#include "library/texture/texture_cache.h"
+#include "library/vrim/player/vrim_player.h"
+#include "runtime/core/lifetime.h"
+#include "runtime/gpu/atlas.h"
+
+class VrimSolo {
+ public:
+  // Our GPU texture files are PNG pictures.
+  static constexpr const char* kTextureExtension = ".png";
+
+  // Only keeps its arguments.
+  explicit VrimSolo(std::string path, std::string prefix = "i");
+  virtual ~VrimSolo();
+  VrimSolo(const VrimSolo&) = delete;
+  VrimSolo& operator=(const VrimSolo&) = delete;
+
+  // Makes the atlas, the cache and the player, in that order. False (traced,
+  // and nothing made) when a file is missing or damaged. onLoad runs once
+  // the atlas's picture is uploaded, in a later frame.
+  bool load();
+  // An empty hook.
+  virtual void onLoad() {}
+  // Destroys the player, disposes the atlas and drops all three. The
+  // player's graphic stays with whoever placed it.
+  void unload();
+
+  std::shared_ptr<VrimPlayer> player;
+  std::shared_ptr<TextureCache> cache;
+  std::shared_ptr<rt::gpu::TextureAtlas> atlas;
+
+  const std::string& path() const { return path_; }
+  const std::string& prefix() const { return prefix_; }
+
+ private:
+  std::string path_;
+  std::string prefix_;
+  rt::Lifetime life_;
+};

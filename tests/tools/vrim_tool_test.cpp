@@ -1,0 +1,162 @@
+// The vrim command-line tool: pack a description, dump it back, export it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "library/vrim/export/vrim_formatter.h"
+#include "runtime/amf/amf.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class VrimTool : public ::testing::Test {
+ protected:
+  VrimTool() {
+    char tmpl[] = "/tmp/zm-vrim-XXXXXX";
+    dir = mkdtemp(tmpl);
+  }
+  ~VrimTool() override { fs::remove_all(dir); }
+
+  Result run(const std::string& args) {
+    const std::string cmd = std::string(ZM_BINARY_DIR) + "/tools/vrim/vrim " + args + " >" +
+                            (dir / "out").string() + " 2>" + (dir / "err").string();
+    const int raw = std::system(cmd.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
+  }
+  fs::path put(const std::string& name, const std::string& content) {
+    std::ofstream(dir / name, std::ios::binary) << content;
+    return dir / name;
+  }
+  std::vector<std::uint8_t> bytesOf(const fs::path& p) {
+    const std::string s = slurp(p);
+    return {s.begin(), s.end()};
+  }
+
+  const fs::path door = fs::path(ZM_SOURCE_DIR) / "tests/library/vrim/data/door.json";
+  fs::path dir;
+};
+
+TEST_F(VrimTool, PacksADescriptionIntoAClip) {
+  ASSERT_EQ(run("pack " + door.string() + " " + (dir / "door.amf").string()).status, 0);
+  auto clip = VrimFormatter::getFromAmfBytes(bytesOf(dir / "door.amf"));
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->originalTransform, (rt::Matrix{1, 0, 0, 1, 512, 384}));
+  const VrimTimeline& main = *clip->timelineLibrary[0];
+  EXPECT_EQ(main.frames.size(), 3u) << "slot 0 and two frames";
+  EXPECT_EQ(main.frames[0], nullptr);
+  EXPECT_EQ(main.framesNum, 2);
+  EXPECT_EQ(main.frameLabels.at("open"), 2);
+  EXPECT_EQ(main.maxImages, 3) << "counted: the frame, the door's panel and the button";
+  EXPECT_EQ(clip->timelineLibrary[1]->maxImages, 1);
+  const VrimLayer& placed = *main.frames[1]->layers[1];
+  EXPECT_EQ(placed.type, VrimLayer::TIMELINE);
+  EXPECT_EQ(placed.libraryID, 1);
+  EXPECT_EQ(placed.matrix, (rt::Matrix{1, 0, 0, 1, 40, 10}));
+  EXPECT_FALSE(main.frames[2]->layers[1]->referencable);
+  EXPECT_EQ(main.frames[2]->layersNum, 2);
+  EXPECT_EQ(clip->timelineLibrary[1]->frames[1]->layers[0]->pivotX, 2);
+  EXPECT_EQ(clip->buttonLibrary[0]->overFrameLayer->libraryID, 5);
+}
+
+TEST_F(VrimTool, DumpPrintsADescriptionThatPacksToTheSameFile) {
+  ASSERT_EQ(run("pack " + door.string() + " " + (dir / "a.amf").string()).status, 0);
+  Result dumped = run("dump " + (dir / "a.amf").string());
+  ASSERT_EQ(dumped.status, 0) << dumped.err;
+  EXPECT_NE(dumped.out.find("\"maxImages\": 3"), std::string::npos);
+  const auto again = put("again.json", dumped.out);
+  ASSERT_EQ(run("pack " + again.string() + " " + (dir / "b.amf").string()).status, 0);
+  EXPECT_EQ(bytesOf(dir / "a.amf"), bytesOf(dir / "b.amf"));
+}
+
+TEST_F(VrimTool, AreaFiles) {
+  const std::string clip = R"({"timelines": [{"frames": [{"layers": [{"image": 0, "name": "walk"}]}]}]})";
+  put("area.json", std::string(R"({"area": {"back": )") + clip + R"(, "menu": )" + clip + "}}");
+  ASSERT_EQ(run("pack " + (dir / "area.json").string() + " " + (dir / "area.amf").string()).status, 0);
+  VrimFormatter::registerClasses();
+  auto v = rt::amf::decode(bytesOf(dir / "area.amf"));
+  ASSERT_TRUE(v);
+  auto area = v->asObject();
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->alias(), "com.mirrowood.quorvell.screens.area.AreaVrimData");
+  EXPECT_EQ(area->sealedNames(), (std::vector<std::string>{"back", "anim", "char", "game", "hint", "move", "menu"}));
+  EXPECT_NE(area->get("back").as<VrimClip>(), nullptr);
+  EXPECT_TRUE(area->get("anim").isNull());
+
+  Result r = run("export " + (dir / "area.amf").string() + " " + (dir / "x.bin").string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("give --member with one of back, menu"), std::string::npos) << r.err;
+  ASSERT_EQ(run("export " + (dir / "area.amf").string() + " " + (dir / "x.bin").string() + " --member menu --psm")
+                .status,
+            0);
+  const auto bytes = bytesOf(dir / "x.bin");
+  ASSERT_EQ(bytes.size(), 15u + 1 + 4 + 24);
+  EXPECT_EQ(bytes[15], 4) << "a 7-bit name count";
+  EXPECT_EQ(std::string(bytes.begin() + 16, bytes.begin() + 20), "walk");
+}
+
+TEST_F(VrimTool, ExportMatchesTheFormatter) {
+  ASSERT_EQ(run("pack " + door.string() + " " + (dir / "d.amf").string()).status, 0);
+  ASSERT_EQ(run("export " + (dir / "d.amf").string() + " " + (dir / "d.bin").string()).status, 0);
+  auto clip = VrimFormatter::getFromAmfBytes(bytesOf(dir / "d.amf"));
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(bytesOf(dir / "d.bin"), *VrimFormatter::getVrimFile(*clip));
+}
+
+TEST_F(VrimTool, BadInputIsReported) {
+  struct Case {
+    const char* what;
+    std::string json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"not JSON", "{", "not JSON"},
+      {"no timelines", "{}", "the clip.timelines: needs a list of one timeline or more"},
+      {"two kinds", R"({"timelines": [{"frames": [{"layers": [{"image": 1, "button": 2}]}]}]})",
+       "the clip.timelines[0].frames[0].layers[0]: give one of"},
+      {"short matrix", R"({"timelines": [{"frames": [{"layers": [{"image": 1, "matrix": [1, 2]}]}]}]})",
+       "layers[0].matrix: needs six numbers"},
+      {"unknown key", R"({"timelines": [{"frame": []}]})", "unknown key \"frame\""},
+      {"main out of range", R"({"main": 3, "timelines": [{}]})", "the clip.main: names no timeline"},
+      {"a loop", R"({"timelines": [{"frames": [{"layers": [{"timeline": 0}]}]}]})",
+       "timelines[0]: places itself"},
+      {"button look", R"({"timelines": [{}], "buttons": [{"up": {"timeline": 0}, "over": {"image": 1}, "down": {"image": 1}}]})",
+       "buttons[0].up: needs an image layer"},
+      {"area without back", R"({"area": {"anim": {"timelines": [{}]}}})", "area.back: an area needs its back clip"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto in = put("bad.json", c.json);
+    Result r = run("pack " + in.string() + " " + (dir / "bad.amf").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "bad.amf"));
+  }
+  put("junk.amf", "\x04\x05");
+  Result r = run("dump " + (dir / "junk.amf").string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("holds an integer, not a Vrim clip"), std::string::npos) << r.err;
+  EXPECT_EQ(run("dump").status, 2);
+  EXPECT_EQ(run("export a b --wat").status, 2);
+  EXPECT_EQ(run("dump " + (dir / "missing.amf").string()).status, 1);
+}
+
+}  // namespace
