@@ -9,6 +9,7 @@
 #include "game/zm_sfx.h"
 #include "framework/data/areas/area_examine_data.h"
 #include "framework/data/game_data.h"
+#include "library/vrim/export/vrim_formatter.h"
 #include "framework/data/save/save_data.h"
 #include "framework/screens/video/video_screen.h"
 #include "library/assets/asset_manager.h"
@@ -68,6 +69,7 @@ void ZMGameAnd::construct() {
 
 void ZMGameAnd::registerClassAliases() {
   // The aliases are part of the stored formats, registered in this order.
+  VrimFormatter::registerClasses();
   SaveData::registerClassAlias();
   AreaExamineData::registerClassAlias();
 }

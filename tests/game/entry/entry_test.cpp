@@ -19,6 +19,7 @@
 #include "framework/data/save/save_data.h"
 #include "framework/screens/video/video_screen.h"
 #include "runtime/store/local_store.h"
+#include "runtime/amf/record.h"
 #include "library/assets/asset_manager.h"
 #include "library/audio/audio.h"
 #include "library/screens/screens/vector_screen.h"
@@ -130,6 +131,15 @@ TEST_F(EntryTest, ScreenSizeHoldsTheViewportFromConstructionOn) {
     EXPECT_EQ(ScreenManager::screenHeight, c.sh);
     EXPECT_EQ(game().state(), State::Constructed);
     EXPECT_FALSE(game().showBlackBars());
+  }
+}
+
+TEST_F(EntryTest, TheStoredRecordAliasesAreKnownFromConstructionOn) {
+  rt::amf::registry().clear();
+  start();
+  for (const char* alias : {"com.ashgrove.vrim.data.VrimClip", "com.mirrowood.quorvell.data.save.SaveData",
+                            "com.mirrowood.quorvell.screens.area.AreaExamineData"}) {
+    EXPECT_TRUE(rt::amf::registry().contains(alias)) << alias;
   }
 }
 

@@ -131,16 +131,18 @@ TEST(Vector2D, QueriesAndText) {
 }
 
 TEST(Vector2D, Rounding) {
+  // The vector is (in, -in), so each case also rounds the negated value.
   struct Case {
     double in;
     int places;  // -1: roundToNearest()
-    double out;
+    double x, y;
   };
   const Case cases[] = {
-      {0.125, -1, 0.13}, {-0.125, -1, -0.12}, {1.23456, 2, 1.23}, {2.5, 0, 3},
-      {-1.005, 2, -1}, {1234.5678, 1, 1234.6},
+      {0.125, -1, 0.13, -0.12}, {-0.125, -1, -0.12, 0.13}, {1.23456, 2, 1.23, -1.23},
+      {2.5, 0, 3, -2},  // halves go up
+      {-1.005, 2, -1, 1}, {1234.5678, 1, 1234.6, -1234.6},
       // A number whose text has an exponent keeps its rounded value.
-      {1.23e-7, 8, 1.2e-7}, {3e21, 2, 3e21},
+      {1.23e-7, 8, 1.2e-7, -1.2e-7}, {3e21, 2, 3e21, -3e21},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
@@ -150,8 +152,8 @@ TEST(Vector2D, Rounding) {
     } else {
       v.roundToPlaces(c.places);
     }
-    EXPECT_NEAR(v.x, c.out, std::abs(c.out) * 1e-9);
-    if (c.places >= 0) EXPECT_NEAR(v.y, -c.out, std::abs(c.out) * 1e-9 + (c.in == 2.5 ? 1 : 0));
+    EXPECT_NEAR(v.x, c.x, std::abs(c.x) * 1e-9);
+    EXPECT_NEAR(v.y, c.y, std::abs(c.y) * 1e-9);
   }
 }
 
