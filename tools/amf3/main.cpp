@@ -11,24 +11,16 @@
 
 #include "runtime/amf/amf.h"
 #include "runtime/store/local_store.h"
+#include "tools/common/files.h"
 #include "tools/amf3/json.h"
 
 namespace {
 
+using tools::readFile;
+
 const char* kUsage =
     "usage: amf3 dump FILE           print an AMF3 file or a store file as JSON\n"
     "       amf3 pack FILE.json OUT  write the AMF3 of a JSON file\n";
-
-bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::uint8_t buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
 
 int fail(const std::string& path, const std::string& why) {
   std::cerr << "amf3: " << path << ": " << why << "\n";

@@ -14,33 +14,19 @@
 
 #include "library/vrim/export/vrim_formatter.h"
 #include "runtime/amf/amf.h"
+#include "tools/common/files.h"
 #include "tools/vrim/vrim_json.h"
 
 namespace {
+
+using tools::readFile;
+using tools::writeFile;
 
 const char* kUsage =
     "usage: vrim pack FILE.json OUT.amf   build a Vrim file from a JSON description\n"
     "       vrim dump FILE.amf            print a Vrim file as JSON\n"
     "       vrim export FILE.amf OUT [--psm] [--member NAME]\n"
     "                                     write the packed export of a clip\n";
-
-bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::uint8_t buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
-
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
-}
 
 int fail(const std::string& path, const std::string& why) {
   std::cerr << "vrim: " << path << ": " << why << "\n";
