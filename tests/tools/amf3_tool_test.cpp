@@ -1,10 +1,6 @@
 // The amf3 command-line tool, run as players and tests run it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,46 +8,17 @@
 
 #include "runtime/amf/amf.h"
 #include "runtime/store/local_store.h"
+#include "tests/tools/tool_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string out, err;
-};
+using zmtest::slurp;
 
-std::string slurpText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class Amf3Tool : public ::testing::Test {
+class Amf3Tool : public zmtest::ToolTest {
  protected:
-  Amf3Tool() {
-    char tmpl[] = "/tmp/zm-amf3-XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  ~Amf3Tool() override { fs::remove_all(dir); }
-
-  Result run(const std::string& args) {
-    const std::string cmd = std::string(ZM_BINARY_DIR) + "/tools/amf3/amf3 " + args + " >" +
-                            (dir / "out").string() + " 2>" + (dir / "err").string();
-    const int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurpText(dir / "out"), slurpText(dir / "err")};
-  }
-  fs::path put(const std::string& name, const std::string& content) {
-    std::ofstream(dir / name, std::ios::binary) << content;
-    return dir / name;
-  }
-  fs::path put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    return put(name, std::string(bytes.begin(), bytes.end()));
-  }
-
-  fs::path dir;
+  Amf3Tool() : ToolTest("tools/amf3/amf3") {}
 };
 
 // Every form of the JSON mapping, as the tool prints it.
@@ -150,7 +117,7 @@ TEST_F(Amf3Tool, PackThenDumpGivesTheSameJson) {
 TEST_F(Amf3Tool, PackWritesPlainAmf3) {
   auto json = put("n.json", R"({"n": 1})");
   ASSERT_EQ(run("pack " + json.string() + " " + (dir / "n.amf").string()).status, 0);
-  EXPECT_EQ(slurpText(dir / "n.amf"), std::string("\x0A\x0B\x01\x03n\x04\x01\x01", 8));
+  EXPECT_EQ(slurp(dir / "n.amf"), std::string("\x0A\x0B\x01\x03n\x04\x01\x01", 8));
 }
 
 TEST_F(Amf3Tool, DumpsAStoreFile) {

@@ -1,58 +1,24 @@
 // The vrim command-line tool: pack a description, dump it back, export it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "library/vrim/export/vrim_formatter.h"
 #include "runtime/amf/amf.h"
+#include "tests/tools/tool_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string out, err;
-};
+using zmtest::slurp;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class VrimTool : public ::testing::Test {
+class VrimTool : public zmtest::ToolTest {
  protected:
-  VrimTool() {
-    char tmpl[] = "/tmp/zm-vrim-XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  ~VrimTool() override { fs::remove_all(dir); }
-
-  Result run(const std::string& args) {
-    const std::string cmd = std::string(ZM_BINARY_DIR) + "/tools/vrim/vrim " + args + " >" +
-                            (dir / "out").string() + " 2>" + (dir / "err").string();
-    const int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
-  }
-  fs::path put(const std::string& name, const std::string& content) {
-    std::ofstream(dir / name, std::ios::binary) << content;
-    return dir / name;
-  }
-  std::vector<std::uint8_t> bytesOf(const fs::path& p) {
-    const std::string s = slurp(p);
-    return {s.begin(), s.end()};
-  }
+  VrimTool() : ToolTest("tools/vrim/vrim") {}
 
   const fs::path door = fs::path(ZM_SOURCE_DIR) / "tests/library/vrim/data/door.json";
-  fs::path dir;
 };
 
 TEST_F(VrimTool, PacksADescriptionIntoAClip) {
