@@ -1,7 +1,5 @@
 #include "game/zm_game_and.h"
 
-#include <SDL_version.h>
-
 #include <cstdio>
 
 #include "game/zm_environment.h"
@@ -59,10 +57,8 @@ void ZMGameAnd::construct() {
   // Every change is saved as it happens; this catches what waits for the
   // next area arrival (options, hints, solved puzzles).
   if (!saveOpenSlot) saveOpenSlot = [] { GameData::saveToSlot(); };
-  SDL_version sdl;
-  SDL_GetVersion(&sdl);
   rt::trace("[ZMGameAnd] runtime", rt::app::Application::playerType(), "SDL",
-            std::to_string(sdl.major) + "." + std::to_string(sdl.minor) + "." + std::to_string(sdl.patch));
+            rt::app::Application::platformVersion());
   app_.activate.add(alive_.bind([this] { handleActivate(); }));
   app_.deactivate.add(alive_.bind([this] { handleDeactivate(); }));
 }

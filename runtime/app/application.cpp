@@ -493,4 +493,10 @@ int Application::run(long maxFrames) {
   return exitCode_;
 }
 
+std::string Application::platformVersion() {
+  SDL_version v;
+  SDL_GetVersion(&v);
+  return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
+}
+
 }  // namespace rt::app

@@ -88,6 +88,9 @@ class Application {
   bool openUrl(std::string_view url);
   void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
   static std::string_view playerType() { return "Desktop"; }
+  // The version of the window and input library the runtime runs on, as
+  // "major.minor.patch", for the start-up trace.
+  static std::string platformVersion();
   // Where the program is installed (videos play from here).
   const std::filesystem::path& installDirectory() const { return installDir_; }
   static std::filesystem::path locateInstallDirectory();

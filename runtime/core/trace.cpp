@@ -8,7 +8,25 @@ TraceSink& sink() {
   static TraceSink s;
   return s;
 }
+ContractHandler& contractHandler() {
+  static ContractHandler h;
+  return h;
+}
 }  // namespace
+
+ContractHandler setContractHandler(ContractHandler h) {
+  ContractHandler old = std::move(contractHandler());
+  contractHandler() = std::move(h);
+  return old;
+}
+
+void contractBroken(std::string_view where, std::string_view what) {
+  std::string line(where);
+  line += " contract: ";
+  line += what;
+  traceLine(line);
+  if (contractHandler()) contractHandler()(line);
+}
 
 TraceSink setTraceSink(TraceSink s) {
   TraceSink old = std::move(sink());

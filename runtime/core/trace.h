@@ -44,6 +44,20 @@ void trace(std::string_view head, const Ts&... values) {
   traceLine(line);
 }
 
+// A broken contract: a call the code must never make (a programming fault,
+// not bad data; bad data is traced and answered with none). In play the
+// line "[Class.method] contract: what" goes to the trace and the caller goes
+// on; the test programs install a handler that fails the running test.
+using ContractHandler = std::function<void(std::string_view line)>;
+ContractHandler setContractHandler(ContractHandler handler);
+void contractBroken(std::string_view where, std::string_view what);
+
+// ZM_CONTRACT(index < size, "[VrimPlayer.frame]", "index past the end");
+#define ZM_CONTRACT(condition, where, what)                      \
+  do {                                                           \
+    if (!(condition)) ::rt::contractBroken((where), (what));     \
+  } while (0)
+
 // Collects trace lines for the lifetime of the object (tests).
 class TraceCapture {
  public:
