@@ -379,5 +379,30 @@ TEST_F(AreasTableTest, visitingAllAreasRingsTheMainAreasInIdOrder) {
   }
 }
 
+TEST_F(AreasTableTest, aSaveKeepsEachAreaAtItsRowPosition) {
+  auto first = build();
+  Z::MINIGAME_Photo->hasSolved = true;
+  Z::AREA_N_Museum->info.set(4);
+  first.areas->visitArea(Z::ID_AREA_A_Dock);
+  const auto record = GameData::makeSaveData();
+  ASSERT_TRUE(record->areaData);
+  ASSERT_EQ(record->areaData->size(), 38u);
+  const SavedValue* solved = (*record->areaData)[29].find("hasSolved");
+  ASSERT_NE(solved, nullptr);
+  EXPECT_EQ(*solved, SavedValue(true)) << "the photo puzzle is the 30th object";
+
+  // A fresh build with the record laid over it.
+  build();
+  EXPECT_FALSE(Z::MINIGAME_Photo->hasSolved);
+  GameData::applySaveData(*record);
+  EXPECT_TRUE(Z::MINIGAME_Photo->hasSolved);
+  EXPECT_TRUE(Z::AREA_N_Museum->info.get(4));
+  EXPECT_TRUE(Z::AREA_A_Dock->hasFound);
+  for (const auto& item : GameData::areaList->items()) {
+    const auto& area = static_cast<const Area&>(*item);
+    EXPECT_EQ(area.hasSolved, area.id == Z::ID_MINIGAME_Photo) << area.name;
+  }
+}
+
 }  // namespace
 }  // namespace zmtest
