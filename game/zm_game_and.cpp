@@ -9,6 +9,7 @@
 #include "framework/data/game_data.h"
 #include "library/vrim/export/vrim_formatter.h"
 #include "framework/data/save/save_data.h"
+#include "framework/screens/area/area_vrim_data.h"
 #include "framework/screens/video/video_screen.h"
 #include "library/assets/asset_manager.h"
 #include "library/assets/sources/file_asset_source.h"
@@ -68,6 +69,7 @@ void ZMGameAnd::registerClassAliases() {
   VrimFormatter::registerClasses();
   SaveData::registerClassAlias();
   AreaExamineData::registerClassAlias();
+  AreaVrimData::registerClassAlias();
 }
 
 void ZMGameAnd::updateScales() {
