@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "framework/screens/area/area_screen.h"
+#include "framework/screens/area/area_vrim_data.h"
 #include "library/vrim/export/vrim_formatter.h"
 #include "runtime/amf/amf.h"
+#include "runtime/amf/record.h"
 #include "tools/standin/clip_builder.h"
 
 namespace standin {
@@ -24,11 +28,11 @@ const char* memberOf(Layer layer) {
 const char* prefixOf(Layer layer) {
   switch (layer) {
     case Layer::Back:
-      return "b";
+      return AreaScreen::kBackPrefix;
     case Layer::Anim:
-      return "a";
+      return AreaScreen::kAnimPrefix;
     default:
-      return "f";
+      return AreaScreen::kForePrefix;
   }
 }
 
@@ -75,6 +79,16 @@ constexpr int kRingW = 190, kRingH = 110;
 // Walk arrows (not moved with the bar).
 constexpr int kArrowW = 230, kArrowH = 64;
 
+// Where the bar puts a button's centre (for a viewport 768 units high).
+std::optional<rt::Point> menuButtonCentre(std::string_view name) {
+  if (name == "map") return rt::Point{-kSideX, kTopY};
+  if (name == "caseFiles") return rt::Point{kSideX, kTopY};
+  if (name == "options") return rt::Point{-kSideX, kBottomY};
+  if (name == "walk") return rt::Point{kSideX, kBottomY};
+  if (name == "backButton") return rt::Point{kBackX, kBottomY};
+  return std::nullopt;
+}
+
 double hueOf(const Place& p) { return std::fmod(0.12 + static_cast<double>(p.row) * 0.618034, 1.0); }
 
 double hueOfName(const std::string& name) {
@@ -94,8 +108,8 @@ SceneLayout layoutScene(const Place& place) {
   }
   const std::size_t k = n + m;
   if (k == 0) return out;
-  std::size_t cols = std::max<std::size_t>(
-      1, static_cast<std::size_t>(std::lround(std::sqrt(static_cast<double>(k) * kStage.width / kStage.height))));
+  std::size_t cols = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(std::sqrt(
+                                                  static_cast<double>(k) * kStage.width / kStage.height))));
   const std::size_t rows = (k + cols - 1) / cols;
   cols = (k + rows - 1) / rows;
   const double w = std::min(kMaxCellWidth, kStage.width / static_cast<double>(cols));
@@ -104,8 +118,8 @@ SceneLayout layoutScene(const Place& place) {
   const double top = kStage.y + (kStage.height - h * static_cast<double>(rows)) / 2;
   for (std::size_t i = 0; i < k; ++i) {
     const double x = left + static_cast<double>(i % cols) * w, y = top + static_cast<double>(i / cols) * h;
-    const rt::Rectangle cell{std::round(x + kCellGap / 2), std::round(y + kCellGap / 2), std::round(w - kCellGap),
-                             std::round(h - kCellGap)};
+    const rt::Rectangle cell{std::round(x + kCellGap / 2), std::round(y + kCellGap / 2),
+                             std::round(w - kCellGap), std::round(h - kCellGap)};
     (i < n ? out.hotspots : out.characters).push_back(cell);
   }
   return out;
@@ -171,7 +185,9 @@ class AreaMaker {
   // Adds a picture to the layer's atlas under the layer's prefix.
   int add(Layer layer, PicturePtr picture) {
     auto it = atlases_.find(atlasOf(type(), layer));
-    if (it == atlases_.end()) throw std::runtime_error("screen type " + std::to_string(type()) + " reads no atlas for " + memberOf(layer));
+    if (it == atlases_.end())
+      throw std::runtime_error("screen type " + std::to_string(type()) + " reads no atlas for " +
+                               memberOf(layer));
     return it->second.add(prefixOf(layer), std::move(picture));
   }
 
@@ -215,7 +231,8 @@ class AreaMaker {
     ClipBuilder b;
     for (std::size_t i = 0; i < names.size(); ++i) {
       const rt::Rectangle& cell = layout_.characters.at(i);
-      const int w = static_cast<int>(std::min(cell.width, cell.height * 0.75)), h = static_cast<int>(cell.height);
+      const int w = static_cast<int>(std::min(cell.width, cell.height * 0.75)),
+                h = static_cast<int>(cell.height);
       const Colour c = hsv(hueOfName(names[i]), 0.55, 0.85);
       const int idle = add(Layer::Char, paintFigure(w, h, c, names[i], false));
       const int tapped = add(Layer::Char, paintFigure(w, h, c, names[i], true));
@@ -230,16 +247,18 @@ class AreaMaker {
   }
 
   // "hint1" … one sparkle per hint page, at the corner of the hotspot that
-  // shows that page (or along the top when no hotspot shows it).
+  // shows that page; a page that only a script shows gets its sparkle in
+  // the free band at the top centre, away from every hotspot.
   std::shared_ptr<VrimClip> hints() {
     const auto& pages = place_.area->hintsExamines;
     if (pages.empty()) return nullptr;
     constexpr int kSize = 44, kPhases = 6;
     ClipBuilder b;
     std::vector<int> looks;
-    for (int k = 0; k < kPhases; ++k) looks.push_back(add(Layer::Hint, paintSparkle(kSize, k / double(kPhases - 1))));
+    for (int k = 0; k < kPhases; ++k)
+      looks.push_back(add(Layer::Hint, paintSparkle(kSize, k / double(kPhases - 1))));
     for (std::size_t i = 0; i < pages.size(); ++i) {
-      double x = -200 + 100 * static_cast<double>(i) - kSize / 2.0, y = kStage.y - kSize / 2.0;
+      double x = -60 + 60 * static_cast<double>(i) - kSize / 2.0, y = -290 - kSize / 2.0;
       for (std::size_t h = 0; h < place_.hotspots.size(); ++h) {
         const auto& hs = place_.hotspots[h];
         if (std::find(hs.begin(), hs.end(), pages[i]) != hs.end()) {
@@ -288,7 +307,8 @@ class AreaMaker {
       }
       if (key) used.push_back(key);
       int looks[3];
-      for (int look = 0; look < 3; ++look) looks[look] = add(Layer::Move, paintArrow(kArrowW, kArrowH, dx, dy, n.title, look));
+      for (int look = 0; look < 3; ++look)
+        looks[look] = add(Layer::Move, paintArrow(kArrowW, kArrowH, dx, dy, n.title, look));
       b.button(ClipBuilder::kMain, 1, b.buttonSymbol(looks[0], looks[1], looks[2]), n.name, x, y);
     }
     return b.finish();
@@ -296,30 +316,38 @@ class AreaMaker {
 
   int plateButton(ClipBuilder& b, const std::string& label, const std::string& small, Colour c) {
     int looks[3];
-    for (int look = 0; look < 3; ++look) looks[look] = add(Layer::Menu, paintPlate(kButtonW, kButtonH, c, label, small, look));
+    for (int look = 0; look < 3; ++look)
+      looks[look] = add(Layer::Menu, paintPlate(kButtonW, kButtonH, c, label, small, look));
     return b.buttonSymbol(looks[0], looks[1], looks[2]);
   }
 
-  // The menu bar: "caseFiles" and "map" at the top, "options", "walk" (with
+  // The menu bar: "map" and "caseFiles" at the top, "options", "walk" (with
   // "walk.inner" and its image "walk.inner.back") and "backButton" at the
-  // bottom, the picture "title" between them.
+  // bottom, the picture "title" between them. The screen moves the map and
+  // options 1000 units left and the case files 1000 right to put them out
+  // of sight, so those sit on the sides they leave by.
   std::shared_ptr<VrimClip> menu() {
     ClipBuilder b;
     const Colour bar{0.22, 0.30, 0.42};
-    const auto corner = [](double cx, double cy) { return std::pair{cx - kButtonW / 2.0, cy - kButtonH / 2.0}; };
-    auto put = [&](const std::string& name, const std::string& label, const std::string& small, double cx, double cy) {
+    const auto corner = [](double cx, double cy) {
+      return std::pair{cx - kButtonW / 2.0, cy - kButtonH / 2.0};
+    };
+    auto put = [&](const std::string& name, const std::string& label, const std::string& small, double cx,
+                   double cy) {
       const auto [x, y] = corner(cx, cy);
       b.button(ClipBuilder::kMain, 1, plateButton(b, label, small, bar), name, x, y);
     };
-    put("caseFiles", "Case files", "", -kSideX, kTopY);
-    if (place_.walkAndMap) put("map", "Map", "", kSideX, kTopY);
-    put("options", "Options", "", -kSideX, kBottomY);
-    if (place_.backButton) put("backButton", "Back", "to the area", kBackX, kBottomY);
+    auto at = [](const char* name) { return *menuButtonCentre(name); };
+    if (place_.walkAndMap) put("map", "Map", "", at("map").x, at("map").y);
+    put("caseFiles", "Case files", "", at("caseFiles").x, at("caseFiles").y);
+    put("options", "Options", "", at("options").x, at("options").y);
+    if (place_.backButton) put("backButton", "Back", "to the area", at("backButton").x, at("backButton").y);
     if (place_.walkAndMap) {
       const int inner = b.timeline(3);
-      const auto [x, y] = corner(kSideX, kBottomY);
+      const auto [x, y] = corner(at("walk").x, at("walk").y);
       for (int f = 1; f <= 3; ++f) {
-        b.image(inner, f, add(Layer::Menu, paintPlate(kButtonW, kButtonH, Colour{0.20, 0.45, 0.25}, "Walk", "", f - 1)),
+        b.image(inner, f,
+                add(Layer::Menu, paintPlate(kButtonW, kButtonH, Colour{0.20, 0.45, 0.25}, "Walk", "", f - 1)),
                 "back", x, y);
       }
       const int walk = b.timeline(2);
@@ -329,8 +357,8 @@ class AreaMaker {
       b.child(walk, 2, inner, "inner");
       b.child(ClipBuilder::kMain, 1, walk, "walk");
     }
-    const int title = add(Layer::Menu, paintPlate(kTitleW, kTitleH, Colour{0.15, 0.13, 0.12, 0.85}, place_.title,
-                                                  place_.area->name, 0));
+    const int title = add(Layer::Menu, paintPlate(kTitleW, kTitleH, Colour{0.15, 0.13, 0.12, 0.85},
+                                                  place_.title, place_.area->name, 0));
     b.image(ClipBuilder::kMain, 1, title, "title", -kTitleW / 2.0, kTitleY - kTitleH / 2.0);
     return b.finish();
   }
@@ -343,18 +371,14 @@ class AreaMaker {
 
 // ---- The record and the files ------------------------------------------------------
 
-constexpr const char* kAreaVrimAlias = "com.mirrowood.quorvell.screens.area.AreaVrimData";
-
 std::vector<std::uint8_t> encodeRecord(const std::array<std::shared_ptr<VrimClip>, 7>& clips) {
   VrimFormatter::registerClasses();
-  const auto* binding = rt::amf::registry().bindingOf(rt::amf::typeKey<VrimClip>());
-  std::vector<std::pair<std::string, rt::amf::Value>> members;
-  for (Layer l : kLayers) {
-    const auto& clip = clips[static_cast<std::size_t>(l)];
-    members.emplace_back(memberOf(l), clip ? rt::amf::Value(rt::amf::Record{clip, binding, rt::amf::typeKey<VrimClip>()})
-                                           : rt::amf::Value::null());
-  }
-  return rt::amf::encode(rt::amf::Value(rt::amf::Object::typed(kAreaVrimAlias, std::move(members))));
+  AreaVrimData::registerClassAlias();
+  AreaVrimData data;
+  std::shared_ptr<VrimClip>* members[] = {&data.back, &data.anim, &data.char_, &data.game,
+                                          &data.hint, &data.move, &data.menu};
+  for (Layer l : kLayers) *members[static_cast<std::size_t>(l)] = clips[static_cast<std::size_t>(l)];
+  return rt::amf::encodeRecord(data);
 }
 
 }  // namespace

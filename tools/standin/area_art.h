@@ -44,7 +44,7 @@ AreaExamineData examineGrid(const std::vector<rt::Rectangle>& rects, const std::
 
 struct AreaFiles {
   std::array<std::shared_ptr<VrimClip>, 7> clips;  // by Layer; null where the place has none
-  std::vector<std::uint8_t> vrim;                   // the record, as AMF3
+  std::vector<std::uint8_t> vrim;                  // the record, as AMF3
   std::map<std::string, AtlasBuilder::Packed> atlases;
   std::vector<std::uint8_t> exam;
 };

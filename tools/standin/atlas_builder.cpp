@@ -68,7 +68,8 @@ AtlasBuilder::Packed AtlasBuilder::pack() const {
     const auto* src = cairo_image_surface_get_data(p.surface());
     const int stride = cairo_image_surface_get_stride(p.surface());
     for (int row = 0; row < p.height(); ++row) {
-      const auto* line = reinterpret_cast<const std::uint32_t*>(src + static_cast<std::ptrdiff_t>(row) * stride);
+      const auto* line =
+          reinterpret_cast<const std::uint32_t*>(src + static_cast<std::ptrdiff_t>(row) * stride);
       for (int col = 0; col < p.width(); ++col) {
         bitmap.at(places[i].x + col, places[i].y + row) = rt::gpu::unpremultiply(line[col]);
       }

@@ -19,7 +19,8 @@ int ClipBuilder::timeline(int frames) {
 }
 
 VrimFrame& ClipBuilder::frame(int tl, int f) {
-  auto& slot = clip_->timelineLibrary.at(static_cast<std::size_t>(tl))->frames.at(static_cast<std::size_t>(f));
+  auto& slot =
+      clip_->timelineLibrary.at(static_cast<std::size_t>(tl))->frames.at(static_cast<std::size_t>(f));
   if (!slot) throw std::out_of_range("ClipBuilder: frame " + std::to_string(f) + " is empty");
   return *slot;
 }

@@ -80,8 +80,10 @@ const std::vector<Generator>& generators();
 // for a name that is no generator.
 void runGenerators(Pack& pack, const std::vector<std::string>& only);
 
-// The generators of this files (area.cpp, sounds.cpp).
+// The generators of the areas (areas.cpp) and the sounds (sounds.cpp); one
+// place's files alone.
 void writeAreas(Pack& pack);
+void writeArea(Pack& pack, const Place& place);
 void writeSounds(Pack& pack);
 
 }  // namespace standin

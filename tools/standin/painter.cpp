@@ -105,7 +105,8 @@ Picture::Picture(int width, int height)
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
       cr_(cairo_create(surface_)) {
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-    throw std::runtime_error("cannot make a picture of " + std::to_string(width) + " x " + std::to_string(height));
+    throw std::runtime_error("cannot make a picture of " + std::to_string(width) + " x " +
+                             std::to_string(height));
   }
 }
 
@@ -222,8 +223,9 @@ PicturePtr paintFigure(int width, int height, Colour fill, const std::string& na
 PicturePtr paintArrow(int width, int height, int dx, int dy, const std::string& label, int look) {
   auto p = std::make_unique<Picture>(width, height);
   cairo_t* cr = p->cr();
-  const Colour face = look == 1 ? Colour{0.98, 0.80, 0.25} : look == 2 ? Colour{0.75, 0.55, 0.10}
-                                                                         : Colour{0.95, 0.70, 0.15};
+  const Colour face = look == 1   ? Colour{0.98, 0.80, 0.25}
+                      : look == 2 ? Colour{0.75, 0.55, 0.10}
+                                  : Colour{0.95, 0.70, 0.15};
   roundedRect(cr, 2, 2, width - 4, height - 4, 16);
   set(cr, face);
   cairo_fill_preserve(cr);

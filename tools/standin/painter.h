@@ -59,8 +59,8 @@ struct SceneArt {
 // The scenery: 1024 × 768 design units, centred on (0, 0).
 PicturePtr paintScene(const SceneArt& art);
 // A plate with a label (menu buttons, the title); `look` 0 up, 1 over, 2 down.
-PicturePtr paintPlate(int width, int height, Colour fill, const std::string& text,
-                      const std::string& small, int look);
+PicturePtr paintPlate(int width, int height, Colour fill, const std::string& text, const std::string& small,
+                      int look);
 // A standing figure with its name; `tapped` raises its arms and says so.
 PicturePtr paintFigure(int width, int height, Colour fill, const std::string& name, bool tapped);
 // A walk arrow pointing along (dx, dy) (one of the four directions) with the

@@ -26,13 +26,16 @@ struct Job {
 
 class Jobs {
  public:
-  void add(const std::string& path, Tune tune) {
-    if (seen_.insert(path).second) list.push_back({path, std::move(tune)});
+  // Adds a file once; `kind` makes the tune of the n-th new file of a kind.
+  bool add(const std::string& path, Tune (*kind)(std::size_t), std::size_t n) {
+    if (!seen_.insert(path).second) return false;
+    list.push_back({path, kind(n)});
+    return true;
   }
   void addTable(const AudioList& table, Tune (*kind)(std::size_t)) {
-    std::size_t i = 0;
+    std::size_t n = 0;
     for (const auto& [id, entry] : table.audio()) {
-      if (const auto* path = std::get_if<std::string>(&entry)) add(*path, kind(i++));
+      if (const auto* path = std::get_if<std::string>(&entry)) n += add(*path, kind, n) ? 1 : 0;
     }
   }
   std::vector<Job> list;
@@ -48,14 +51,14 @@ void writeSounds(Pack& pack) {
   jobs.addTable(ZMMusic(), musicTune);
   jobs.addTable(ZMEnvironment(), ambienceTune);
   jobs.addTable(ZMSfx(), effectTune);
-  std::size_t walk = 0;
+  std::size_t walks = 0;
   for (const Place& p : pack.places()) {
-    for (const auto& [to, path] : p.area->pathAudio) jobs.add(path, walkingTune(walk++));
+    for (const auto& [to, path] : p.area->pathAudio) walks += jobs.add(path, walkingTune, walks) ? 1 : 0;
   }
   for (const Place& p : pack.places()) {
     const auto& clips = p.area->examineAudio;
     for (std::size_t page = 0; page < clips.size(); ++page) {
-      if (!clips[page].empty()) jobs.add(p.area->examineAudioPath + clips[page] + ".mp3", examineTune(page));
+      if (!clips[page].empty()) jobs.add(p.area->examineAudioPath + clips[page] + ".mp3", examineTune, page);
     }
   }
   // Claimed in order (the manifest), then encoded on a few threads: each

@@ -22,7 +22,7 @@ double scale(double base, std::size_t step) {
 
 Tune musicTune(std::size_t index) {
   Tune t{4.0, {}};
-  const double base = scale(196, index % 7);
+  const double base = scale(130.8, index);
   for (int i = 0; i < 16; ++i) {
     const std::size_t step = static_cast<std::size_t>((i * (index % 3 + 1)) % 5 + (i / 8) * 2);
     t.notes.push_back({i * 0.25, 0.24, scale(base, step), 0.18});
@@ -32,17 +32,17 @@ Tune musicTune(std::size_t index) {
 }
 
 Tune ambienceTune(std::size_t index) {
-  const double base = scale(82.4, index % 10);
+  const double base = scale(82.4, index);
   return {3.0, {{0, 3.0, base, 0.12}, {0, 3.0, base * 1.5, 0.06}, {0.5, 2.0, base * 3.01, 0.03}}};
 }
 
 Tune effectTune(std::size_t index) {
-  const double hz = scale(523, index % 15);
+  const double hz = scale(523, index % 25);
   return {0.2, {{0, 0.09, hz, 0.35}, {0.09, 0.1, hz * 1.26, 0.25}}};
 }
 
 Tune walkingTune(std::size_t index) {
-  const double hz = scale(110, index % 10);
+  const double hz = scale(110, index);
   Tune t{0.8, {}};
   for (int i = 0; i < 4; ++i) t.notes.push_back({i * 0.2, 0.07, hz * (i % 2 ? 1.12 : 1), 0.4});
   return t;

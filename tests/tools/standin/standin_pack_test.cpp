@@ -16,9 +16,9 @@
 #include "game/zm_music.h"
 #include "game/zm_sfx.h"
 #include "library/texture/texture_cache.h"
+#include "library/vrim/export/vrim_formatter.h"
 #include "library/vrim/player/state/vrim_player_button_state.h"
 #include "library/vrim/player/state/vrim_player_timeline_state.h"
-#include "library/vrim/export/vrim_formatter.h"
 #include "library/vrim/player/vrim_player.h"
 #include "runtime/amf/amf.h"
 #include "runtime/gpu/atlas.h"
@@ -149,10 +149,10 @@ TEST_F(StandinPack, menuBarsCarryABackButtonWhereOneLeadsSomewhereSafe) {
     std::uint32_t id;
     bool back;
   } cases[] = {
-      {ZMAreas::ID_AREA_A_Dock, false},        {ZMAreas::ID_AREA_N_Museum, false},
-      {ZMAreas::ID_CLOSEUP_Cart, true},        {ZMAreas::ID_CLOSEUP_Desk, true},
-      {ZMAreas::ID_MINIGAME_Bin, true},        {ZMAreas::ID_CHALGAME_Sally, true},
-      {ZMAreas::ID_MINIGAME_Costume, false},   {ZMAreas::ID_MINIGAME_Sound, false},
+      {ZMAreas::ID_AREA_A_Dock, false},      {ZMAreas::ID_AREA_N_Museum, false},
+      {ZMAreas::ID_CLOSEUP_Cart, true},      {ZMAreas::ID_CLOSEUP_Desk, true},
+      {ZMAreas::ID_MINIGAME_Bin, true},      {ZMAreas::ID_CHALGAME_Sally, true},
+      {ZMAreas::ID_MINIGAME_Costume, false}, {ZMAreas::ID_MINIGAME_Sound, false},
   };
   for (const auto& c : cases) {
     const Area& a = *placeOf(c.id).area;
@@ -172,8 +172,9 @@ TEST_F(StandinPack, atlasesLoadAndServeEveryImageTheirLayersDraw) {
     for (const std::string& name : standin::atlasesRead(p.area->screenType)) {
       const std::string file = stem(*p.area) + name;
       std::string error;
-      auto atlas = rt::gpu::TextureAtlas::load(bytesOf(file + ".png"), file + ".png",
-                                               AssetManager::getStringFromBytes(file + ".xml"), file + ".xml", &error);
+      auto atlas =
+          rt::gpu::TextureAtlas::load(bytesOf(file + ".png"), file + ".png",
+                                      AssetManager::getStringFromBytes(file + ".xml"), file + ".xml", &error);
       ASSERT_TRUE(atlas) << error;
       caches[name] = std::make_shared<TextureCache>(atlas, std::vector<std::string>{"b", "a", "f"});
     }
@@ -210,7 +211,8 @@ TEST_F(StandinPack, gridsOpenEachHotspotsPagesOverItAndNotBesideIt) {
       }
       for (auto [x, y] : {std::pair{h.x - 6, cy}, {h.right() + 6, cy}, {cx, h.y - 6}, {cx, h.bottom() + 6}}) {
         const auto* pages = grid->getFrames(x, y);
-        EXPECT_TRUE(!pages || *pages != p.hotspots[i]) << "beside hotspot " << i + 1 << " at " << x << ", " << y;
+        EXPECT_TRUE(!pages || *pages != p.hotspots[i])
+            << "beside hotspot " << i + 1 << " at " << x << ", " << y;
       }
     }
     if (!p.wholeScene) EXPECT_FALSE(grid->getFrames(-500, -370)) << "a corner of the scene";
@@ -253,8 +255,9 @@ TEST_F(StandinPack, hotspotsGiveThePagesTheCaseNeedsAndKeepHandlerPagesOff) {
     std::uint32_t first;
   } firstPages[] = {{A::ID_AREA_D_Protest, 3}, {A::ID_AREA_L_Outside_Office, 9}, {A::ID_AREA_M_Office, 24}};
   auto onHotspot = [](const Place& p, std::uint32_t page) {
-    return std::any_of(p.hotspots.begin(), p.hotspots.end(),
-                       [&](const auto& pages) { return std::find(pages.begin(), pages.end(), page) != pages.end(); });
+    return std::any_of(p.hotspots.begin(), p.hotspots.end(), [&](const auto& pages) {
+      return std::find(pages.begin(), pages.end(), page) != pages.end();
+    });
   };
   for (const auto& [id, pages] : tappable) {
     for (std::uint32_t page : pages) EXPECT_TRUE(onHotspot(placeOf(id), page)) << id << " page " << page;
@@ -264,7 +267,8 @@ TEST_F(StandinPack, hotspotsGiveThePagesTheCaseNeedsAndKeepHandlerPagesOff) {
   }
   for (const auto& c : firstPages) {
     const auto& hs = placeOf(c.id).hotspots;
-    EXPECT_TRUE(std::any_of(hs.begin(), hs.end(), [&](const auto& pages) { return pages.front() == c.first; }))
+    EXPECT_TRUE(
+        std::any_of(hs.begin(), hs.end(), [&](const auto& pages) { return pages.front() == c.first; }))
         << c.id << " has no hotspot that starts at page " << c.first;
   }
   // The cart's video replaces the screen when page 12 is left, so 12 ends its box.

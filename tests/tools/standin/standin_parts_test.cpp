@@ -28,23 +28,30 @@ TEST(ClipBuilder, countsTheMostImagesAFrameDrawsThroughNestedTimelines) {
     int main;
   } cases[] = {
       {"nothing", [](ClipBuilder&) {}, 0},
-      {"two images", [](ClipBuilder& b) {
+      {"two images",
+       [](ClipBuilder& b) {
          b.image(ClipBuilder::kMain, 1, 0, "a", 0, 0);
          b.image(ClipBuilder::kMain, 1, 1, "b", 0, 0);
-       }, 2},
-      {"a button and an image", [](ClipBuilder& b) {
+       },
+       2},
+      {"a button and an image",
+       [](ClipBuilder& b) {
          b.button(ClipBuilder::kMain, 1, b.buttonSymbol(0, 1, 2), "go", 0, 0);
          b.image(ClipBuilder::kMain, 1, 3, "b", 0, 0);
-       }, 2},
-      {"the fuller of two frames of a child", [](ClipBuilder& b) {
+       },
+       2},
+      {"the fuller of two frames of a child",
+       [](ClipBuilder& b) {
          const int t = b.timeline(2);
          b.image(t, 1, 0, "a", 0, 0);
          b.image(t, 2, 0, "a", 0, 0);
          b.image(t, 2, 1, "b", 0, 0);
          b.child(ClipBuilder::kMain, 1, t, "kid");
          b.image(ClipBuilder::kMain, 1, 2, "c", 0, 0);
-       }, 3},
-      {"a child made after the timeline that nests it", [](ClipBuilder& b) {
+       },
+       3},
+      {"a child made after the timeline that nests it",
+       [](ClipBuilder& b) {
          const int outer = b.timeline(1);
          const int inner = b.timeline(1);
          b.image(inner, 1, 0, "a", 0, 0);
@@ -52,7 +59,8 @@ TEST(ClipBuilder, countsTheMostImagesAFrameDrawsThroughNestedTimelines) {
          b.child(outer, 1, inner, "inner");
          b.child(ClipBuilder::kMain, 1, outer, "outer");
          b.child(ClipBuilder::kMain, 1, outer, "again");
-       }, 4},
+       },
+       4},
   };
   for (const auto& c : cases) {
     ClipBuilder b;
@@ -94,10 +102,14 @@ TEST(AtlasBuilder, packsPicturesThatTheAtlasReaderFindsWhereTheyWereDrawn) {
     const char* prefix;
     int w, h;
     std::uint32_t argb;
-  } puts[] = {{"b", 1024, 768, 0xFFFF0000}, {"f", 30, 40, 0xFF00FF00}, {"f", 200, 10, 0xFF0000FF},
-              {"b", 64, 64, 0xFFFFFFFF},   {"a", 1, 1, 0xFF000000}};
+  } puts[] = {{"b", 1024, 768, 0xFFFF0000},
+              {"f", 30, 40, 0xFF00FF00},
+              {"f", 200, 10, 0xFF0000FF},
+              {"b", 64, 64, 0xFFFFFFFF},
+              {"a", 1, 1, 0xFF000000}};
   for (const auto& p : puts) {
-    atlas.add(p.prefix, solid(p.w, p.h, (p.argb >> 16 & 255) / 255.0, (p.argb >> 8 & 255) / 255.0, (p.argb & 255) / 255.0));
+    atlas.add(p.prefix, solid(p.w, p.h, (p.argb >> 16 & 255) / 255.0, (p.argb >> 8 & 255) / 255.0,
+                              (p.argb & 255) / 255.0));
   }
   const auto packed = atlas.pack();
   std::string error;
@@ -110,7 +122,8 @@ TEST(AtlasBuilder, packsPicturesThatTheAtlasReaderFindsWhereTheyWereDrawn) {
     const char* prefix;
     int id;
     const Put& put;
-  } expect[] = {{"b", 0, puts[0]}, {"f", 0, puts[1]}, {"f", 1, puts[2]}, {"b", 1, puts[3]}, {"a", 0, puts[4]}};
+  } expect[] = {
+      {"b", 0, puts[0]}, {"f", 0, puts[1]}, {"f", 1, puts[2]}, {"b", 1, puts[3]}, {"a", 0, puts[4]}};
   for (const auto& e : expect) {
     SCOPED_TRACE(std::string(e.prefix) + std::to_string(e.id));
     const auto t = cache.getTexture(e.prefix, e.id);
@@ -136,8 +149,8 @@ TEST(ExamineGrid, givesAHotspotToThePointsWhoseNearestCellCentreItHolds) {
   const struct {
     double x, y;
     bool in;
-  } cases[] = {{0, 0, true},    {8, 8, true},      {-4, 0, true},  {-4.01, 0, false}, {11.99, 0, true},
-               {12, 0, false},  {0, -4, true},     {0, 12, false}, {-512, -384, false}, {600, 0, false}};
+  } cases[] = {{0, 0, true},   {8, 8, true},  {-4, 0, true},  {-4.01, 0, false},   {11.99, 0, true},
+               {12, 0, false}, {0, -4, true}, {0, 12, false}, {-512, -384, false}, {600, 0, false}};
   for (const auto& c : cases) {
     const auto* pages = (*grid)->getFrames(c.x, c.y);
     EXPECT_EQ(pages != nullptr, c.in) << c.x << ", " << c.y;

@@ -41,7 +41,8 @@ TEST_F(StandinTool, failsOnAGeneratorItDoesNotHaveAndWritesNothing) {
 TEST_F(StandinTool, writesOnlyTheGeneratorsItIsAskedFor) {
   const auto r = run("--only sounds " + (dir / "pack").string());
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const auto& [id, entry] : ZMMusic().audio()) {
+  const ZMMusic music;
+  for (const auto& [id, entry] : music.audio()) {
     EXPECT_TRUE(exists(dir / "pack" / std::get<std::string>(entry))) << id;
   }
   EXPECT_TRUE(exists(dir / "pack" / "standin-pack.txt"));
