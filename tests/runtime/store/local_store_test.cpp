@@ -1,18 +1,22 @@
 // The local store: one object per name, atomic flushes with a backup, damaged
 // files set aside, and where the files live.
-#include <gtest/gtest.h>
+#include "runtime/store/local_store.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
 #include "runtime/amf/amf.h"
 #include "runtime/core/trace.h"
-#include "runtime/store/local_store.h"
+#include "runtime/files/files.h"
+#include "tests/support/hostile_files.h"
 
 namespace {
 
@@ -95,8 +99,8 @@ TEST_F(Store, TheFileIsTheHeaderAndTheAmf3OfData) {
   ASSERT_TRUE(s->flush());
   // The worked example of docs/store-format.md.
   EXPECT_EQ(slurp(file()), (std::vector<std::uint8_t>{0x5A, 0x4D, 0x53, 0x54, 0x00, 0x01, 0x00, 0x00,
-                                                       0x00, 0x00, 0x00, 0x08, 0xC8, 0xF5, 0x17, 0x15,
-                                                       0x0A, 0x0B, 0x01, 0x03, 0x6E, 0x04, 0x01, 0x01}));
+                                                      0x00, 0x00, 0x00, 0x08, 0xC8, 0xF5, 0x17, 0x15,
+                                                      0x0A, 0x0B, 0x01, 0x03, 0x6E, 0x04, 0x01, 0x01}));
 }
 
 TEST_F(Store, ACrashDuringAFlushLeavesTheOldDataReadable) {
@@ -136,7 +140,8 @@ TEST_F(Store, ADamagedFileIsReportedSetAsideAndNeverOverwritten) {
   } cases[] = {
       {"not ours", {'h', 'e', 'l', 'l', 'o'}, "the magic \"ZMST\" is missing"},
       {"short header", {'Z', 'M', 'S', 'T', 0, 1}, "ends inside its header"},
-      {"cut payload", std::vector<std::uint8_t>(good.begin(), good.end() - 2), "the header gives 8 payload bytes"},
+      {"cut payload", std::vector<std::uint8_t>(good.begin(), good.end() - 2),
+       "the header gives 8 payload bytes"},
       {"checksum", flipped, "the checksum does not match"},
       {"newer version", newer, "format version 2"},
       {"bad AMF3", rt::store::packFile(std::vector<std::uint8_t>{0x0A, 0x0B, 0x01, 0x03}), "payload byte"},
@@ -200,6 +205,111 @@ TEST_F(Store, AFileThatCannotBeReadIsNotReplaced) {
   EXPECT_TRUE(fs::is_directory(file()));
 }
 
+// A store file that is no store file at all: it is never read past its cap,
+// never blocks, never leads out of the folder, and is never saved over; the
+// trace names it, says why and that saving is off.
+TEST_F(Store, AHostileFileInThePlaceOfTheStoreIsLeftAloneAndStopsSavingWithAReason) {
+  zmtest::ScratchFolder elsewhere;
+  const fs::path victim = elsewhere.file("victim", "precious");
+  const auto big = rt::files::capFor(rt::files::Kind::Store).bytes + 1;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+    const char* reason;
+  } cases[] = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "(a FIFO)"},
+      {"a folder", [](const fs::path& p) { fs::create_directories(p); }, "(a folder)"},
+      {"over the cap",
+       [big](const fs::path& p) {
+         spill(p, {});
+         ASSERT_EQ(::truncate(p.c_str(), static_cast<off_t>(big)), 0);
+       },
+       "over the 64 MiB cap for a store file"},
+      {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "leads outside"},
+      {"a link out of the folder", [&](const fs::path& p) { fs::create_symlink(victim, p); },
+       "leads outside"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool withBackup : {false, true}) {
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      if (withBackup) {
+        auto o = rt::amf::Object::anonymous();
+        o->set("n", 7);
+        spill(file(".bak"), rt::store::packFile(rt::amf::encode(Value(o))));
+      }
+      c.plant(file());
+      const auto before = fs::symlink_status(file()).type();
+      trace.clear();
+      zmtest::NoHang watchdog;
+      auto s = nextRun("S");
+      EXPECT_EQ(n(*s), withBackup ? std::optional<int>(7) : std::nullopt);
+      EXPECT_TRUE(trace.contains("[LocalStore.getLocal] S: cannot read " + file().string() + ": "));
+      EXPECT_TRUE(trace.contains(c.reason));
+      EXPECT_TRUE(trace.contains("will not be saved until it can be read"));
+      s->data().set("n", 8);
+      const auto status = s->flush();
+      EXPECT_FALSE(status);
+      EXPECT_NE(status.error.find("not replacing the stored file: cannot read " + file().string()),
+                std::string::npos)
+          << status.error;
+      EXPECT_NE(status.error.find(c.reason), std::string::npos) << status.error;
+      EXPECT_EQ(fs::symlink_status(file()).type(), before);
+    }
+  }
+  EXPECT_EQ(slurp(victim), (std::vector<std::uint8_t>{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
+}
+
+TEST_F(Store, AFlushNeverWritesThroughALinkPlantedAtATemporaryName) {
+  zmtest::ScratchFolder elsewhere;
+  const fs::path victim = elsewhere.file("victim", "precious");
+  auto s = getLocal("S");
+  // Planted after the store was read: at the plain name and at the pattern's own text.
+  fs::create_symlink(victim, file(".tmp"));
+  fs::create_symlink(victim, file(".tmp-XXXXXX"));
+  s->data().set("n", 1);
+  ASSERT_TRUE(s->flush());
+  s->data().set("n", 2);
+  ASSERT_TRUE(s->flush());
+  EXPECT_EQ(slurp(victim), (std::vector<std::uint8_t>{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
+  EXPECT_EQ(n(*nextRun("S")), 2);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
+}
+
+TEST_F(Store, ATemporaryFileLeftByACrashIsPrivateAndRemovedOnTheNextRead) {
+  auto s = getLocal("S");
+  s->data().set("n", 1);
+  rt::store::testing::setCrashPoint(rt::store::testing::CrashPoint::AfterTemporaryWrite);
+  EXPECT_FALSE(s->flush());
+  rt::store::testing::setCrashPoint(rt::store::testing::CrashPoint::None);
+  std::vector<fs::path> temps;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().starts_with("S.zmstore.tmp-")) temps.push_back(e.path());
+  ASSERT_EQ(temps.size(), 1u);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(temps[0])));
+  EXPECT_EQ(fs::status(temps[0]).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  trace.clear();
+  nextRun("S");
+  EXPECT_FALSE(fs::exists(temps[0]));
+  EXPECT_TRUE(trace.contains("removed the temporary file of a flush cut short: " + temps[0].string()));
+}
+
+TEST_F(Store, DataOverTheCapIsNeverWrittenSoEveryStoreWrittenReadsBack) {
+  auto s = getLocal("S");
+  s->data().set("n", 1);
+  ASSERT_TRUE(s->flush());
+  s->data().set("big", std::string(rt::files::capFor(rt::files::Kind::Store).bytes, 'x'));
+  const auto status = s->flush();
+  EXPECT_FALSE(status);
+  EXPECT_NE(status.error.find("over the 64 MiB cap for a store file; nothing was written"), std::string::npos)
+      << status.error;
+  EXPECT_EQ(n(*nextRun("S")), 1);
+  EXPECT_FALSE(fs::exists(file(".bak")));
+}
+
 TEST_F(Store, StoreNamesAreChecked) {
   for (const char* bad : {"", ".hidden", "a/b", "..", "x y", "a\\b"}) {
     EXPECT_THROW(getLocal(bad), std::invalid_argument) << bad;
@@ -212,10 +322,16 @@ class Env {
  public:
   Env(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~Env() {
-    if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
