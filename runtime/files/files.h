@@ -81,6 +81,8 @@ struct Read {
   Fault fault = Fault::None;
   std::string error;  // "<file>: <why>", empty when read
   explicit operator bool() const { return fault == Fault::None; }
+  // A read refused before the file was looked for (a name that is no name).
+  static Read refused(Fault fault, std::string error) { return {{}, fault, std::move(error)}; }
 };
 
 // `relative` below the folder `root` (which itself may be reached through
