@@ -2,14 +2,18 @@
 // sound): pacing by the manual clock, reports in order, pause, resume, seek,
 // close, and files that are missing, damaged or outside the install folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/files/files.h"
 #include "runtime/sound/mixer.h"
 #include "runtime/video/decoder_stream.h"
 #include "tests/runtime/sound/media_writer.h"
 #include "tests/runtime/sound/sound_test_util.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -28,7 +32,8 @@ std::string hex(std::uint32_t v) {
 ::testing::AssertionResult colourNear(std::uint32_t px, std::uint32_t want, int tol = 14) {
   for (int shift : {16, 8, 0}) {
     const int a = static_cast<int>((px >> shift) & 0xFF), b = static_cast<int>((want >> shift) & 0xFF);
-    if (std::abs(a - b) > tol) return ::testing::AssertionFailure() << hex(px) << " is not near " << hex(want);
+    if (std::abs(a - b) > tol)
+      return ::testing::AssertionFailure() << hex(px) << " is not near " << hex(want);
   }
   if ((px >> 24) != 0xFF) return ::testing::AssertionFailure() << hex(px) << " is not opaque";
   return ::testing::AssertionSuccess();
@@ -83,7 +88,9 @@ class VideoStreamTest : public CoreFixture {
   }
   std::uint32_t centre() const {
     auto px = stream->pixels();
-    return px.empty() ? 0 : px[static_cast<std::size_t>(stream->width() * (stream->height() / 2) + stream->width() / 2)];
+    return px.empty()
+               ? 0
+               : px[static_cast<std::size_t>(stream->width() * (stream->height() / 2) + stream->width() / 2)];
   }
   std::vector<std::string> statusEvents() const {
     std::vector<std::string> s;
@@ -192,7 +199,7 @@ TEST_F(VideoStreamTest, ALongFrameShowsOnlyThePictureDueAndNeverEndsEarly) {
   stream->play("assets-vid-flv/clip.flv");
   frame();
   const int before = pictures;
-  runFrames(1, 1500);  // one stalled frame of 1.5 s
+  runFrames(1, 1500);               // one stalled frame of 1.5 s
   EXPECT_EQ(pictures, before + 1);  // 15 pictures were due; only the last is converted
   EXPECT_TRUE(colourNear(centre(), fixtureColour(14)));
   EXPECT_EQ(statusEvents(), (std::vector<std::string>{"play-started"}));
@@ -231,8 +238,8 @@ TEST_F(VideoStreamTest, NothingIsReportedAfterAClose) {
 
 struct BadCase {
   const char* name;
-  std::string path;                      // played by path when not empty
-  std::vector<std::uint8_t> fileBytes;   // written to the path first, when not empty
+  std::string path;                     // played by path when not empty
+  std::vector<std::uint8_t> fileBytes;  // written to the path first, when not empty
   Status want;
   bool opens = false;  // the file opens (play-started) before it fails
 };
@@ -255,8 +262,8 @@ TEST_F(VideoStreamTest, MissingDamagedOrOutsideFilesReportOnceAndNothingElse) {
   const auto sound = dir / "assets-vid-flv/sound.mp3";
   AudioSpec tone{44100, 2, 1.0, sine(441, 44100, 0.5f, 0.5f)};
   ASSERT_TRUE(writeMedia(sound, "mp3", &tone, nullptr));
-  const std::string playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + sound.string() +
-                               "\n#EXT-X-ENDLIST\n";
+  const std::string playlist =
+      "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + sound.string() + "\n#EXT-X-ENDLIST\n";
   const std::string concat = "ffconcat version 1.0\nfile 'sound.mp3'\n";
   // A real file just outside the install folder, which must stay unreachable.
   std::ofstream(dir.parent_path() / "outside.flv", std::ios::binary)
@@ -266,7 +273,8 @@ TEST_F(VideoStreamTest, MissingDamagedOrOutsideFilesReportOnceAndNothingElse) {
   // codec byte: the file opens, yet not one picture or sound decodes.
   auto garbled = clip;
   for (std::size_t at = 13; at + 11 <= garbled.size();) {
-    const std::size_t size = std::size_t(garbled[at + 1]) << 16 | std::size_t(garbled[at + 2]) << 8 | garbled[at + 3];
+    const std::size_t size =
+        std::size_t(garbled[at + 1]) << 16 | std::size_t(garbled[at + 2]) << 8 | garbled[at + 3];
     const std::uint8_t type = garbled[at];
     if ((type == 8 || type == 9) && at + 11 + size <= garbled.size())
       std::fill(garbled.begin() + static_cast<std::ptrdiff_t>(at + 12),
@@ -294,7 +302,8 @@ TEST_F(VideoStreamTest, MissingDamagedOrOutsideFilesReportOnceAndNothingElse) {
     SCOPED_TRACE(c.name);
     if (!c.fileBytes.empty())
       std::ofstream(dir / c.path, std::ios::binary)
-          .write(reinterpret_cast<const char*>(c.fileBytes.data()), static_cast<std::streamsize>(c.fileBytes.size()));
+          .write(reinterpret_cast<const char*>(c.fileBytes.data()),
+                 static_cast<std::streamsize>(c.fileBytes.size()));
     events.clear();
     const auto cwd = fs::current_path();
     fs::current_path(dir / "assets-vid-flv");  // where a relative name in a playlist would point
@@ -316,6 +325,57 @@ TEST_F(VideoStreamTest, MissingDamagedOrOutsideFilesReportOnceAndNothingElse) {
     frames(60);
     EXPECT_EQ(statusEvents(), (std::vector<std::string>{"unplayable"}));
   }
+}
+
+// A video is one regular file inside the install folder within the cap: a
+// link that leads out of it (even to a playable clip) is never followed, a
+// FIFO never blocks, and the report says which file and why.
+TEST_F(VideoStreamTest, LinksOutOfTheInstallFolderFifosAndHugeFilesAreRefusedWithTheReason) {
+  ASSERT_TRUE(clipOk);
+  zmtest::ScratchFolder elsewhere;
+  const auto clip = readAll(dir / "assets-vid-flv/clip.flv");
+  const fs::path outside = elsewhere.file("outside.flv", std::string(clip.begin(), clip.end()));
+  const fs::path v = dir / "assets-vid-flv";
+  fs::create_symlink(outside, v / "linked.flv");
+  fs::create_symlink("/dev/zero", v / "zero.flv");
+  fs::create_symlink(elsewhere.path(), v / "away");
+  fs::create_symlink("clip.flv", v / "alias.flv");  // a link that stays inside plays
+  ASSERT_EQ(::mkfifo((v / "pipe.flv").c_str(), 0600), 0);
+  const auto tooBig = rt::files::capFor(rt::files::Kind::Video).bytes + 1;
+  std::ofstream(v / "huge.flv").close();
+  ASSERT_EQ(::truncate((v / "huge.flv").c_str(), static_cast<off_t>(tooBig)), 0);
+  const std::string leadsOut = "leads outside " + dir.string();
+  struct Case {
+    const char* path;
+    Status want;
+    std::string reason;
+  } cases[] = {
+      {"assets-vid-flv/linked.flv", Status::NotFound, leadsOut},
+      {"assets-vid-flv/zero.flv", Status::NotFound, leadsOut},
+      {"assets-vid-flv/away/outside.flv", Status::NotFound, leadsOut},
+      {"assets-vid-flv/pipe.flv", Status::NotFound, "not a regular file (a FIFO)"},
+      {"assets-vid-flv/huge.flv", Status::Unplayable,
+       std::to_string(tooBig) + " bytes, over the 1 GiB cap for a video"},
+  };
+  zmtest::NoHang watchdog;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    events.clear();
+    messages.clear();
+    rt::TraceCapture traces;
+    stream->play(c.path);
+    frames(3);
+    EXPECT_EQ(statusEvents(), (std::vector<std::string>{std::string(rt::video::statusCode(c.want))}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], std::string(c.path) + ": " + (dir / c.path).string() + ": " + c.reason);
+    EXPECT_TRUE(traces.contains("[VideoStream.play] " + std::string(c.path)));
+    EXPECT_EQ(pictures, 0);
+  }
+  events.clear();
+  stream->play("assets-vid-flv/alias.flv");
+  frames(3);
+  EXPECT_EQ(statusEvents(), (std::vector<std::string>{"play-started"}));
+  EXPECT_GT(pictures, 0);
 }
 
 TEST(VideoServices, StreamsComeFromTheInstalledFactoryAndDesktopHasNoPlanes) {
