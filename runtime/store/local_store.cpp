@@ -87,8 +87,8 @@ bool syncDirectory(const fs::path& dir) {
 bool validName(std::string_view name) {
   if (name.empty() || name.size() > 100 || name[0] == '.') return false;
   for (char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                    c == '-' || c == '.';
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-' || c == '.';
     if (!ok) return false;
   }
   return true;
@@ -190,8 +190,8 @@ void testing::setCrashPoint(CrashPoint p) { settings().crash = p; }
 
 std::shared_ptr<LocalStore> getLocal(std::string_view name) {
   if (!validName(name)) {
-    throw std::invalid_argument("a store name is letters, digits, '_', '-' and '.': \"" + std::string(name) +
-                                "\"");
+    throw std::invalid_argument("a store name is letters, digits, '_', '-' and '.': \"" +
+                                std::string(name) + "\"");
   }
   auto& stores = settings().stores;
   auto it = stores.find(name);
@@ -240,8 +240,7 @@ bool LocalStore::loadFile(const fs::path& p, bool isBackup) {
   std::vector<std::uint8_t> bytes;
   std::string error;
   switch (readWhole(p, bytes, error)) {
-    case ReadResult::Missing:
-      return false;
+    case ReadResult::Missing: return false;
     case ReadResult::Error:
       if (isBackup) {
         rt::trace("[LocalStore.getLocal]", name_ + ":", error);
@@ -253,8 +252,7 @@ bool LocalStore::loadFile(const fs::path& p, bool isBackup) {
         blocked_ = error;
       }
       return false;
-    case ReadResult::Ok:
-      break;
+    case ReadResult::Ok: break;
   }
   std::span<const std::uint8_t> payload;
   if (!unpackFile(bytes, payload, error)) {

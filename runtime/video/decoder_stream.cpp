@@ -61,16 +61,10 @@ class MemorySource final : public ByteSource {
     if (whence & AVSEEK_SIZE) return size;
     std::int64_t base = 0;
     switch (whence & ~AVSEEK_FORCE) {
-      case SEEK_SET:
-        break;
-      case SEEK_CUR:
-        base = static_cast<std::int64_t>(pos_);
-        break;
-      case SEEK_END:
-        base = size;
-        break;
-      default:
-        return AVERROR(EINVAL);
+      case SEEK_SET: break;
+      case SEEK_CUR: base = static_cast<std::int64_t>(pos_); break;
+      case SEEK_END: base = size; break;
+      default: return AVERROR(EINVAL);
     }
     const std::int64_t to = base + offset;
     if (to < 0 || to > size) return AVERROR(EINVAL);
@@ -109,9 +103,7 @@ class FileSource final : public ByteSource {
   std::FILE* f_;
 };
 
-int ioRead(void* opaque, std::uint8_t* buf, int size) {
-  return static_cast<ByteSource*>(opaque)->read(buf, size);
-}
+int ioRead(void* opaque, std::uint8_t* buf, int size) { return static_cast<ByteSource*>(opaque)->read(buf, size); }
 std::int64_t ioSeek(void* opaque, std::int64_t offset, int whence) {
   return static_cast<ByteSource*>(opaque)->seek(offset, whence);
 }
@@ -233,8 +225,7 @@ struct DecoderStream::Media {
     m->next = av_frame_alloc();
     m->shown = av_frame_alloc();
     m->audio = av_frame_alloc();
-    if (m->fmt->start_time != AV_NOPTS_VALUE)
-      m->startSec = static_cast<double>(m->fmt->start_time) / AV_TIME_BASE;
+    if (m->fmt->start_time != AV_NOPTS_VALUE) m->startSec = static_cast<double>(m->fmt->start_time) / AV_TIME_BASE;
     if (m->vs) {
       AVRational rate = m->vs->avg_frame_rate.num > 0 ? m->vs->avg_frame_rate : m->vs->r_frame_rate;
       if (rate.num > 0 && rate.den > 0) m->frameSec = av_q2d(av_inv_q(rate));
@@ -332,8 +323,7 @@ struct DecoderStream::Media {
     if (room <= 0) return;
     audioOut.resize(2 * static_cast<std::size_t>(room));
     auto* out = reinterpret_cast<std::uint8_t*>(audioOut.data());
-    const int got =
-        swr_convert(swr, &out, room, const_cast<const std::uint8_t**>(f->extended_data), f->nb_samples);
+    const int got = swr_convert(swr, &out, room, const_cast<const std::uint8_t**>(f->extended_data), f->nb_samples);
     if (got > 0) sound->push(audioOut.data(), static_cast<std::size_t>(got));
   }
 
@@ -578,9 +568,8 @@ void DecoderStream::present() {
   }
   // AV_PIX_FMT_RGB32 is ARGB in native byte order; video is opaque, so it is
   // premultiplied as it stands.
-  media_->sws =
-      sws_getCachedContext(media_->sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), width_,
-                           height_, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  media_->sws = sws_getCachedContext(media_->sws, f->width, f->height, static_cast<AVPixelFormat>(f->format),
+                                     width_, height_, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!media_->sws) return;
   std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(picture_.data()), nullptr, nullptr, nullptr};
   const int dstStride[4] = {4 * width_, 0, 0, 0};
@@ -598,8 +587,7 @@ void DecoderStream::finish() {
     return;
   }
   state_ = State::Ended;
-  const std::string why =
-      media_->endNote.empty() ? "end of stream" : "stream ended early: " + media_->endNote;
+  const std::string why = media_->endNote.empty() ? "end of stream" : "stream ended early: " + media_->endNote;
   report(Status::PlayStopped, name_ + ": " + why);
   report(Status::BufferEmpty, name_ + ": " + why);
 }

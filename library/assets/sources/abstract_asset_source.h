@@ -76,7 +76,8 @@ class AbstractAssetSource {
   virtual void unloadAssetMovie(std::string_view name);
   // The symbol of that name in a kept movie, or null (traced) when the movie
   // or the symbol is not there. It is data: symbol->instantiate() makes one.
-  virtual rt::display::SymbolPtr getClassFromAssetMovie(std::string_view name, std::string_view className);
+  virtual rt::display::SymbolPtr getClassFromAssetMovie(std::string_view name,
+                                                        std::string_view className);
 
  protected:
   // Movies loaded with the keep flag, by name.

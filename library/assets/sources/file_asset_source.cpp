@@ -23,8 +23,8 @@ std::filesystem::path& installDirectorySlot() {
 }
 
 bool isUnreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-         c == '.' || c == '~' || c == '/';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_' || c == '.' || c == '~' || c == '/';
 }
 
 int hexValue(char c) {
@@ -36,7 +36,8 @@ int hexValue(char c) {
 
 }  // namespace
 
-FileAssetSource::FileAssetSource(std::string root, bool escape) : root_(std::move(root)), escape_(escape) {}
+FileAssetSource::FileAssetSource(std::string root, bool escape)
+    : root_(std::move(root)), escape_(escape) {}
 
 void FileAssetSource::setInstallDirectory(std::filesystem::path dir) {
   installDirectorySlot() = std::move(dir);

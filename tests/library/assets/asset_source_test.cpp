@@ -1,6 +1,7 @@
 // Asset sources over a temporary folder: paths, escaping, containment, whole
 // reads, sounds by ending and the static facade.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,8 +23,9 @@ using zmtest::FakeSound;
 class AssetSourceTest : public ::testing::Test {
  protected:
   AssetSourceTest()
-      : dir(fs::temp_directory_path() / ("zm-assets-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+      : dir(fs::temp_directory_path() /
+            ("zm-assets-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name())),
         savedInstall(FileAssetSource::installDirectory()) {
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -84,8 +86,8 @@ TEST_F(AssetSourceTest, IdsThatLeaveTheRootAreRefused) {
   write("outside.txt", "secret");
   write("root/inside/a..b", "fine");
   FileAssetSource source(root() + "root/", false);
-  const std::string refused[] = {"../outside.txt", "inside/../../outside.txt",        "inside/..", "..",
-                                 "/etc/hostname",  std::string("inside/a..b\0x", 13), ""};
+  const std::string refused[] = {"../outside.txt", "inside/../../outside.txt", "inside/..",
+                                 "..", "/etc/hostname", std::string("inside/a..b\0x", 13), ""};
   for (const auto& id : refused) {
     rt::TraceCapture traces;
     EXPECT_FALSE(source.getByteArray(id)) << id;
@@ -185,8 +187,9 @@ TEST_F(AssetSourceTest, SoundKindFollowsTheLastThreeCharacters) {
     const char* id;
     Encoding expected;
   } cases[] = {
-      {"a/x.mp3", Encoding::Mp3}, {"a/x.wav", Encoding::PcmFloatStereo}, {"a/xwav", Encoding::PcmFloatStereo},
-      {"a/x.WAV", Encoding::Mp3}, {"a/x.wav.mp3", Encoding::Mp3},        {"a/x.ogg", Encoding::Mp3},
+      {"a/x.mp3", Encoding::Mp3},       {"a/x.wav", Encoding::PcmFloatStereo},
+      {"a/xwav", Encoding::PcmFloatStereo}, {"a/x.WAV", Encoding::Mp3},
+      {"a/x.wav.mp3", Encoding::Mp3},   {"a/x.ogg", Encoding::Mp3},
   };
   FileAssetSource source(root(), false);
   for (const auto& c : cases) {

@@ -26,7 +26,8 @@ class Launch : public zmtest::CoreFixture {
     std::ofstream(dir / name) << text;
     return dir / name;
   }
-  int run(std::vector<std::string> args, std::function<void(Application&, ExpansionFiles&)> start = {}) {
+  int run(std::vector<std::string> args,
+          std::function<void(Application&, ExpansionFiles&)> start = {}) {
     std::vector<std::string> all{"zandermoor"};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -1,5 +1,3 @@
-#include "runtime/display/movie_file.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/display/movie_file.h"
 #include "runtime/display/text_field.h"
 #include "tests/runtime/display/display_fixture.h"
 #include "tests/support/hostile_files.h"
@@ -140,58 +139,37 @@ TEST_F(Movies, MalformedMoviesAreRejectedWithAMessage) {
       {"no symbols", R"({"format": "zm-movie", "version": 1, "main": "M"})", "\"symbols\" object"},
       {"no main clip", movie(clip, "Nope"), "main: \"Nope\" is not a clip"},
       {"unknown type", movie(R"("Main": {"type": "widget"})"), "symbols.Main.type: unknown symbol type"},
-      {"wrong field type", movie(R"("Main": {"type": "clip", "frames": "ten"})"),
-       "symbols.Main.frames: a number is needed"},
+      {"wrong field type", movie(R"("Main": {"type": "clip", "frames": "ten"})"), "symbols.Main.frames: a number is needed"},
       {"frames out of range", movie(R"("Main": {"type": "clip", "frames": 0})"), "symbols.Main.frames"},
-      {"label past the end",
-       movie(R"("Main": {"type": "clip", "frames": 3, "labels": [{"name": "a", "frame": 4}]})"),
+      {"label past the end", movie(R"("Main": {"type": "clip", "frames": 3, "labels": [{"name": "a", "frame": 4}]})"),
        "symbols.Main.labels[0].frame"},
-      {"label twice",
-       movie(
-           R"("Main": {"type": "clip", "frames": 3, "labels": [{"name": "a", "frame": 1}, {"name": "a", "frame": 2}]})"),
+      {"label twice", movie(R"("Main": {"type": "clip", "frames": 3, "labels": [{"name": "a", "frame": 1}, {"name": "a", "frame": 2}]})"),
        "used twice"},
       {"unknown symbol placed", movie(R"("Main": {"type": "clip", "placements": [{"symbol": "Ghost"}]})"),
        "symbols.Main.placements[0].symbol: no symbol named \"Ghost\""},
-      {"a clip inside itself",
-       movie(
-           R"("Main": {"type": "clip", "placements": [{"symbol": "B"}]}, "B": {"type": "clip", "placements": [{"symbol": "Main"}]})"),
+      {"a clip inside itself", movie(R"("Main": {"type": "clip", "placements": [{"symbol": "B"}]}, "B": {"type": "clip", "placements": [{"symbol": "Main"}]})"),
        "contains itself (B > Main > B)"},
-      {"placement past the end",
-       movie(
-           R"("S": {"type": "shape"}, "Main": {"type": "clip", "frames": 2, "placements": [{"symbol": "S", "from": 1, "to": 5}]})"),
+      {"placement past the end", movie(R"("S": {"type": "shape"}, "Main": {"type": "clip", "frames": 2, "placements": [{"symbol": "S", "from": 1, "to": 5}]})"),
        "placements[0].to"},
-      {"bad matrix",
-       movie(
-           R"("S": {"type": "shape"}, "Main": {"type": "clip", "placements": [{"symbol": "S", "matrix": [1, 0]}]})"),
+      {"bad matrix", movie(R"("S": {"type": "shape"}, "Main": {"type": "clip", "placements": [{"symbol": "S", "matrix": [1, 0]}]})"),
        "matrix"},
-      {"bad colour",
-       movie(
-           R"("S": {"type": "shape", "shapes": [{"kind": "rect", "fill": "red"}]}, "Main": {"type": "clip"})"),
+      {"bad colour", movie(R"("S": {"type": "shape", "shapes": [{"kind": "rect", "fill": "red"}]}, "Main": {"type": "clip"})"),
        "symbols.S.shapes[0].fill: a colour"},
-      {"bad path step",
-       movie(
-           R"("S": {"type": "shape", "shapes": [{"kind": "path", "d": [["L", 1]]}]}, "Main": {"type": "clip"})"),
+      {"bad path step", movie(R"("S": {"type": "shape", "shapes": [{"kind": "path", "d": [["L", 1]]}]}, "Main": {"type": "clip"})"),
        "\"L\" takes 2 numbers"},
-      {"missing bitmap file",
-       movie(R"("P": {"type": "bitmap", "file": "nothere.png"}, "Main": {"type": "clip"})"),
+      {"missing bitmap file", movie(R"("P": {"type": "bitmap", "file": "nothere.png"}, "Main": {"type": "clip"})"),
        "symbols.P.file: \"nothere.png\" cannot be read"},
-      {"damaged bitmap",
-       movie(R"("P": {"type": "bitmap", "file": "sounds/line1.bin"}, "Main": {"type": "clip"})"),
+      {"damaged bitmap", movie(R"("P": {"type": "bitmap", "file": "sounds/line1.bin"}, "Main": {"type": "clip"})"),
        "not a PNG image"},
-      {"path outside the folder",
-       movie(R"("P": {"type": "bitmap", "file": "../secret.png"}, "Main": {"type": "clip"})"),
+      {"path outside the folder", movie(R"("P": {"type": "bitmap", "file": "../secret.png"}, "Main": {"type": "clip"})"),
        "must be a relative path inside the movie's folder"},
       {"absolute path", movie(R"("P": {"type": "sound", "file": "/etc/passwd"}, "Main": {"type": "clip"})"),
        "relative path"},
-      {"sound cue names a shape",
-       movie(R"("S": {"type": "shape"}, "Main": {"type": "clip", "sounds": [{"sound": "S"}]})"),
+      {"sound cue names a shape", movie(R"("S": {"type": "shape"}, "Main": {"type": "clip", "sounds": [{"sound": "S"}]})"),
        "a sound cue names a sound symbol"},
-      {"a placed sound",
-       movie(
-           R"("L": {"type": "sound", "file": "sounds/line1.bin"}, "Main": {"type": "clip", "placements": [{"symbol": "L"}]})"),
+      {"a placed sound", movie(R"("L": {"type": "sound", "file": "sounds/line1.bin"}, "Main": {"type": "clip", "placements": [{"symbol": "L"}]})"),
        "a sound cannot be placed"},
-      {"button without a look", movie(R"("B": {"type": "button"}, "Main": {"type": "clip"})"),
-       "a button needs an up look"},
+      {"button without a look", movie(R"("B": {"type": "button"}, "Main": {"type": "clip"})"), "a button needs an up look"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -298,7 +276,7 @@ TEST_F(Movies, PathsMustStayInsideTheMovieFolder) {
     const char* path;
     bool ok;
   };
-  const Case cases[] = {{"a.png", true},      {"img/a b.png", true}, {"", false},         {"/abs.png", false},
+  const Case cases[] = {{"a.png", true},      {"img/a b.png", true}, {"", false},       {"/abs.png", false},
                         {"../up.png", false}, {"a/../b", false},     {"a\\b.png", false}, {"c:/x.png", false},
                         {"a//b", false},      {"./a", false},        {"a/", false}};
   for (const Case& c : cases) EXPECT_EQ(isSafeRelativePath(c.path), c.ok) << c.path;

@@ -1,8 +1,7 @@
 // The local store: one object per name, atomic flushes with a backup, damaged
 // files set aside, and where the files live.
-#include "runtime/store/local_store.h"
-
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "runtime/amf/amf.h"
 #include "runtime/core/trace.h"
 #include "runtime/files/files.h"
+#include "runtime/store/local_store.h"
 #include "tests/support/hostile_files.h"
 
 namespace {
@@ -99,8 +99,8 @@ TEST_F(Store, TheFileIsTheHeaderAndTheAmf3OfData) {
   ASSERT_TRUE(s->flush());
   // The worked example of docs/store-format.md.
   EXPECT_EQ(slurp(file()), (std::vector<std::uint8_t>{0x5A, 0x4D, 0x53, 0x54, 0x00, 0x01, 0x00, 0x00,
-                                                      0x00, 0x00, 0x00, 0x08, 0xC8, 0xF5, 0x17, 0x15,
-                                                      0x0A, 0x0B, 0x01, 0x03, 0x6E, 0x04, 0x01, 0x01}));
+                                                       0x00, 0x00, 0x00, 0x08, 0xC8, 0xF5, 0x17, 0x15,
+                                                       0x0A, 0x0B, 0x01, 0x03, 0x6E, 0x04, 0x01, 0x01}));
 }
 
 TEST_F(Store, ACrashDuringAFlushLeavesTheOldDataReadable) {
@@ -140,8 +140,7 @@ TEST_F(Store, ADamagedFileIsReportedSetAsideAndNeverOverwritten) {
   } cases[] = {
       {"not ours", {'h', 'e', 'l', 'l', 'o'}, "the magic \"ZMST\" is missing"},
       {"short header", {'Z', 'M', 'S', 'T', 0, 1}, "ends inside its header"},
-      {"cut payload", std::vector<std::uint8_t>(good.begin(), good.end() - 2),
-       "the header gives 8 payload bytes"},
+      {"cut payload", std::vector<std::uint8_t>(good.begin(), good.end() - 2), "the header gives 8 payload bytes"},
       {"checksum", flipped, "the checksum does not match"},
       {"newer version", newer, "format version 2"},
       {"bad AMF3", rt::store::packFile(std::vector<std::uint8_t>{0x0A, 0x0B, 0x01, 0x03}), "payload byte"},
@@ -322,16 +321,10 @@ class Env {
  public:
   Env(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
+    if (value) ::setenv(name, value, 1); else ::unsetenv(name);
   }
   ~Env() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
+    if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
   }
 
  private:

@@ -32,8 +32,7 @@ std::string hex(std::uint32_t v) {
 ::testing::AssertionResult colourNear(std::uint32_t px, std::uint32_t want, int tol = 14) {
   for (int shift : {16, 8, 0}) {
     const int a = static_cast<int>((px >> shift) & 0xFF), b = static_cast<int>((want >> shift) & 0xFF);
-    if (std::abs(a - b) > tol)
-      return ::testing::AssertionFailure() << hex(px) << " is not near " << hex(want);
+    if (std::abs(a - b) > tol) return ::testing::AssertionFailure() << hex(px) << " is not near " << hex(want);
   }
   if ((px >> 24) != 0xFF) return ::testing::AssertionFailure() << hex(px) << " is not opaque";
   return ::testing::AssertionSuccess();
@@ -88,9 +87,7 @@ class VideoStreamTest : public CoreFixture {
   }
   std::uint32_t centre() const {
     auto px = stream->pixels();
-    return px.empty()
-               ? 0
-               : px[static_cast<std::size_t>(stream->width() * (stream->height() / 2) + stream->width() / 2)];
+    return px.empty() ? 0 : px[static_cast<std::size_t>(stream->width() * (stream->height() / 2) + stream->width() / 2)];
   }
   std::vector<std::string> statusEvents() const {
     std::vector<std::string> s;
@@ -199,7 +196,7 @@ TEST_F(VideoStreamTest, ALongFrameShowsOnlyThePictureDueAndNeverEndsEarly) {
   stream->play("assets-vid-flv/clip.flv");
   frame();
   const int before = pictures;
-  runFrames(1, 1500);               // one stalled frame of 1.5 s
+  runFrames(1, 1500);  // one stalled frame of 1.5 s
   EXPECT_EQ(pictures, before + 1);  // 15 pictures were due; only the last is converted
   EXPECT_TRUE(colourNear(centre(), fixtureColour(14)));
   EXPECT_EQ(statusEvents(), (std::vector<std::string>{"play-started"}));
@@ -238,8 +235,8 @@ TEST_F(VideoStreamTest, NothingIsReportedAfterAClose) {
 
 struct BadCase {
   const char* name;
-  std::string path;                     // played by path when not empty
-  std::vector<std::uint8_t> fileBytes;  // written to the path first, when not empty
+  std::string path;                      // played by path when not empty
+  std::vector<std::uint8_t> fileBytes;   // written to the path first, when not empty
   Status want;
   bool opens = false;  // the file opens (play-started) before it fails
 };
@@ -262,8 +259,8 @@ TEST_F(VideoStreamTest, MissingDamagedOrOutsideFilesReportOnceAndNothingElse) {
   const auto sound = dir / "assets-vid-flv/sound.mp3";
   AudioSpec tone{44100, 2, 1.0, sine(441, 44100, 0.5f, 0.5f)};
   ASSERT_TRUE(writeMedia(sound, "mp3", &tone, nullptr));
-  const std::string playlist =
-      "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + sound.string() + "\n#EXT-X-ENDLIST\n";
+  const std::string playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + sound.string() +
+                               "\n#EXT-X-ENDLIST\n";
   const std::string concat = "ffconcat version 1.0\nfile 'sound.mp3'\n";
   // A real file just outside the install folder, which must stay unreachable.
   std::ofstream(dir.parent_path() / "outside.flv", std::ios::binary)
@@ -273,8 +270,7 @@ TEST_F(VideoStreamTest, MissingDamagedOrOutsideFilesReportOnceAndNothingElse) {
   // codec byte: the file opens, yet not one picture or sound decodes.
   auto garbled = clip;
   for (std::size_t at = 13; at + 11 <= garbled.size();) {
-    const std::size_t size =
-        std::size_t(garbled[at + 1]) << 16 | std::size_t(garbled[at + 2]) << 8 | garbled[at + 3];
+    const std::size_t size = std::size_t(garbled[at + 1]) << 16 | std::size_t(garbled[at + 2]) << 8 | garbled[at + 3];
     const std::uint8_t type = garbled[at];
     if ((type == 8 || type == 9) && at + 11 + size <= garbled.size())
       std::fill(garbled.begin() + static_cast<std::ptrdiff_t>(at + 12),
@@ -302,8 +298,7 @@ TEST_F(VideoStreamTest, MissingDamagedOrOutsideFilesReportOnceAndNothingElse) {
     SCOPED_TRACE(c.name);
     if (!c.fileBytes.empty())
       std::ofstream(dir / c.path, std::ios::binary)
-          .write(reinterpret_cast<const char*>(c.fileBytes.data()),
-                 static_cast<std::streamsize>(c.fileBytes.size()));
+          .write(reinterpret_cast<const char*>(c.fileBytes.data()), static_cast<std::streamsize>(c.fileBytes.size()));
     events.clear();
     const auto cwd = fs::current_path();
     fs::current_path(dir / "assets-vid-flv");  // where a relative name in a playlist would point
