@@ -133,7 +133,9 @@ int openChecked(int dir, const std::string& relative, int& error) {
   const fs::path realRoot = realPathOf(dir), real = realPathOf(fd);
   if (realRoot.empty() || real.empty() || !isInside(real, realRoot)) {
     ::close(fd);
-    error = EXDEV;
+    // Without /proc nothing tells where the file lies: refused, but not
+    // called outside.
+    error = realRoot.empty() || real.empty() ? ENOTSUP : EXDEV;
     return -1;
   }
   return fd;
