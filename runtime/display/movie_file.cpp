@@ -383,7 +383,8 @@ bool isSafeRelativePath(std::string_view path) {
 FileReader folderReader(std::string directory) {
   return [dir = std::move(directory)](const std::string& path) -> files::Read {
     if (!isSafeRelativePath(path))
-      return files::Read::refused(files::Fault::Outside, "\"" + path + "\": not a relative path inside " + dir);
+      return files::Read::refused(files::Fault::Outside,
+                                  "\"" + path + "\": not a relative path inside " + dir);
     return files::readBeneath(dir, path, files::capFor(path));
   };
 }
