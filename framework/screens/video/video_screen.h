@@ -48,7 +48,8 @@ class VideoScreen : public VectorScreen {
 
   // The player all video screens share; none before the first video starts.
   static const std::shared_ptr<StageVideoPlayer>& stageVideoPlayer() { return _stageVideoPlayer; }
-  // Tests: the default folder and extension, and no player.
+  // The default folder and extension, and no player (tests, and the
+  // session's end).
   static void resetStatics();
 
   // videoSource + name + videoExtension, fixed at construction.
