@@ -128,8 +128,8 @@ class Application {
   // have run. Returns the exit code.
   int run(long maxFrames = -1);
   // The composed stage (the GPU list and the layers) as it stands after the
-  // last frame, straight ARGB. Windowed, the stage is composed again off
-  // screen for it (what the last frame showed, as nothing has run since).
+  // last frame, straight ARGB. Windowed, the stage is composed again for it
+  // and not presented (what the last frame showed, as nothing has run since).
   bool readComposed(gpu::Bitmap& out);
 
   gpu::Renderer& renderer() { return *renderer_; }
