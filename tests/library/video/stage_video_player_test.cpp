@@ -360,16 +360,16 @@ TEST_F(StageVideoPlayerTest, AStreamLetGoReportsToNoPlayer) {
   rt::video::setPlanes({std::make_shared<FakePlane>()});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto player = StageVideoPlayer::create();
-    player->onComplete.add([this] { ++completes; });
-    player->start(c.path, 1280, 720);
-    layer->addChild(player);
+    auto own = StageVideoPlayer::create();
+    own->onComplete.add([this] { ++completes; });
+    own->start(c.path, 1280, 720);
+    layer->addChild(own);
     ASSERT_FALSE(streams.empty());
     const std::shared_ptr<FakeVideoStream> s = streams.back();
     ASSERT_FALSE(s->onStatus.empty());
     at(elapsed + 1500);  // past the guard: an end report would complete
-    layer->removeChild(player);
-    c.letGo(player);
+    layer->removeChild(own);
+    c.letGo(own);
     EXPECT_TRUE(s->onStatus.empty());
     EXPECT_TRUE(s->onMetadata.empty());
     traces.clear();

@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VideoScreenTest, AVideoReplacedByAVideoInAnOverlappingTransitionLeavesItsPlayerPlaying) {
   auto second = std::make_shared<VideoScreen>("Ropebridge Cutscene", next);
   auto slide = std::make_shared<SlideOut>(1.0);  // the second screen enters at once
-  auto first = showVideo(second, slide);
+  auto leaving = showVideo(second, slide);
   until(elapsed + 2000);
   endOf(stream());
   ASSERT_EQ(manager->currentScreen(), second);
@@ -208,8 +208,8 @@ TEST_F(VideoScreenTest, AVideoReplacedByAVideoInAnOverlappingTransitionLeavesIts
   EXPECT_EQ(played.calls, Strings{"play assets-vid-flv/Ropebridge Cutscene.flv"});
   EXPECT_TRUE(playerOnBackLayer());
 
-  until(elapsed + 1000);  // the slide has ended: the first screen has left
-  ASSERT_EQ(first->graphic->parent(), nullptr);
+  until(elapsed + 1000);  // the slide has ended: the leaving screen has left
+  ASSERT_EQ(leaving->graphic->parent(), nullptr);
   EXPECT_TRUE(playerOnBackLayer()) << "the second video is still on show";
   EXPECT_TRUE(VideoScreen::stageVideoPlayer()->playing());
 
