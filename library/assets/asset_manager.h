@@ -13,6 +13,12 @@ class AssetManager {
  public:
   AssetManager() = delete;
 
+  // Movie files (docs/movie-format.md) lie in this folder of the asset tree,
+  // one subfolder a kind ("menus/", "talk/", ...), and end in this extension:
+  // "movies/menus/OptionsGraphic.json".
+  static constexpr std::string_view kMovieFolder = "movies/";
+  static constexpr std::string_view kMovieExtension = ".json";
+
   // Sets the current source (null removes it).
   static void setAssetSource(std::shared_ptr<AbstractAssetSource> source);
 
@@ -25,8 +31,7 @@ class AssetManager {
   static void loadImageList(const AbstractAssetSource::IdMap& ids,
                             AbstractAssetSource::ImageListCallback onComplete);
   static void unloadAssetMovie(std::string_view name);
-  static rt::display::SymbolPtr getClassFromAssetMovie(std::string_view name,
-                                                       std::string_view className);
+  static rt::display::SymbolPtr getClassFromAssetMovie(std::string_view name, std::string_view className);
   // The whole file as UTF-8 text, as it is; "" for a missing file.
   static std::string getStringFromBytes(std::string_view id);
 };
