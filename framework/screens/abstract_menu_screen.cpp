@@ -26,12 +26,7 @@ AbstractMenuScreen::AbstractMenuScreen(const std::string& fileStem, bool fromLef
   shouldLoad = true;
 }
 
-AbstractMenuScreen::~AbstractMenuScreen() {
-  dropBrowseButtons();
-  // The shared button outlives the menus; it must not keep a link to a
-  // graphic that goes with this one.
-  if (_backButton && _backButton->parent() == graphic.get()) graphic->removeChild(_backButton);
-}
+AbstractMenuScreen::~AbstractMenuScreen() { dropBrowseButtons(); }
 
 std::shared_ptr<AbstractMenuScreen> AbstractMenuScreen::currentMenu() {
   return std::dynamic_pointer_cast<AbstractMenuScreen>(_currentMenu.lock());

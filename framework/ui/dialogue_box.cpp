@@ -29,6 +29,8 @@ DialogueBox::~DialogueBox() {
   graphic->removeEventListener(EventType::Removed, this);
   for (const auto& b : _buttons) b->removeEventListener(EventType::Click, this);
   if (_loader) _loader->unloadAndStop();
+  // A box whose movie never came leaves no empty sprite behind.
+  if (auto parent = graphic->parentShared()) parent->removeChild(graphic);
 }
 
 std::string DialogueBox::moviePath() {

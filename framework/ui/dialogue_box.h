@@ -15,10 +15,11 @@
 // closes: listeners off, the box out of `graphic`, `graphic` out of whatever
 // holds it (nothing when that was emptied already), callbacks dropped.
 //
-// The box keeps itself alive from its construction until it closes, so a
-// caller may let go of it. When the movie is missing or damaged, nothing is
-// shown and no callback is ever called. Taken off its layer by anyone else
-// (the screen stack was cleared), the box closes at once and calls nothing.
+// The box keeps itself alive from the time its movie has come until it
+// closes, so a caller may let go of it. When the movie is missing or damaged,
+// nothing is shown and no callback is ever called; a box let go of then takes
+// its empty graphic off its layer. Taken off its layer by anyone else (the
+// screen stack was cleared), the box closes at once and calls nothing.
 #include <any>
 #include <functional>
 #include <memory>

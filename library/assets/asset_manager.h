@@ -31,7 +31,8 @@ class AssetManager {
   static void loadImageList(const AbstractAssetSource::IdMap& ids,
                             AbstractAssetSource::ImageListCallback onComplete);
   static void unloadAssetMovie(std::string_view name);
-  static rt::display::SymbolPtr getClassFromAssetMovie(std::string_view name, std::string_view className);
+  static rt::display::SymbolPtr getClassFromAssetMovie(std::string_view name,
+                                                       std::string_view className);
   // The whole file as UTF-8 text, as it is; "" for a missing file.
   static std::string getStringFromBytes(std::string_view id);
 };

@@ -98,6 +98,7 @@ void OptionsScreen::destroyWidgets() {
 
 void OptionsScreen::onClickQuit() {
   if (!screenManager) return;
+  if (auto open = _quitBox.lock(); open && !open->closed()) return;  // already asking
   Audio::sfx->playShortAudioID(Sfx::CLICK);
   Audio::sfx->playShortAudioID(Sfx::ALERT);
   const std::weak_ptr<AbstractScreen> weak = weak_from_this();

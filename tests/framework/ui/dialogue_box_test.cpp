@@ -148,6 +148,16 @@ TEST_F(DialogueBoxTest, aMissingMovieShowsNothingAndNeverCalls) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(DialogueBoxTest, aBoxWithoutItsMovieLeavesNoEmptySpriteOnceLetGo) {
+  AssetManager::setAssetSource(std::make_shared<FileAssetSource>(ZM_TEST_DATA_DIR "/nowhere/", false));
+  {
+    auto box = DialogueBox::create("?");
+    layer->addChild(box->graphic);
+  }
+  runFrames(3);
+  EXPECT_EQ(layer->numChildren(), 0);
+}
+
 TEST_F(DialogueBoxTest, closesQuietlyAfterItsLayerWasEmptiedByTheAnswer) {
   int calls = 0;
   auto box = show([&](const std::any&) {

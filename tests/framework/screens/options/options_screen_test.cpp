@@ -209,6 +209,16 @@ TEST_F(OptionsScreenTest, quitAsksWithTheExactQuestion) {
             "color='#555555'>This game autosaves, it is<br/>safe to quit anytime.</font>");
 }
 
+TEST_F(OptionsScreenTest, aSecondQuitTapWhileAskingOpensNoSecondQuestion) {
+  showBase();
+  open();
+  tap(*child("quitButton"));
+  tap(*child("quitButton"));  // before the question's movie has come
+  runFrames(2);
+  EXPECT_EQ(manager->display().vectorFore->numChildren(), 1);
+  EXPECT_EQ(effects(), (std::vector<unsigned>{Sfx::CLICK, Sfx::ALERT}));
+}
+
 TEST_F(OptionsScreenTest, yesGoesToOneNewTitleOnAClearedStackAndSavesNothing) {
   GameData::setSaveSlotID(1);
   const auto record = std::make_shared<SaveData>();
