@@ -78,7 +78,6 @@ int launch(const CommandLine& cl, const LaunchInfo& info,
   auto app = Application::create(o, error);
   if (!app) return fail(info, error, EXIT_FAILED);
   app->play(std::move(script));
-  if (cl.screenshot && !cl.frames) app->captureEveryRender(true);
   if (start) start(*app, files);
   const int code = app->run(cl.frames ? *cl.frames : -1);
   if (cl.screenshot) {
