@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/screens/area/area_screen.h"
+#include "library/assets/asset_manager.h"
 #include "game/areas/area_content.h"
 #include "game/screens/areas/area_screens.h"
 #include "game/screens/chalgames/chalgame_screens.h"
@@ -209,7 +210,7 @@ ExamineNames examineNames(const Row& row) {
 std::optional<std::string> boxMovie(const Row& row) {
   if (!row.examineBox) return std::nullopt;
   return std::string(ZMAreas::kBoxMovieFolder) + examineNames(row).boxStem +
-         std::string(ZMAreas::kMovieExtension);
+         std::string(AssetManager::kMovieExtension);
 }
 
 }  // namespace
