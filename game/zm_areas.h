@@ -99,9 +99,9 @@ class ZMAreas : public AreaList {
   inline static std::shared_ptr<Area> CHALGAME_Weybridge;
 
   // The examine-box movies lie in this subfolder of the movie folder and end
-  // in the movie extension: "centralboxes/CentralBoxAreaL.json".
+  // in the movie extension (AssetManager::kMovieExtension):
+  // "centralboxes/CentralBoxAreaL.json".
   static constexpr std::string_view kBoxMovieFolder = "centralboxes/";
-  static constexpr std::string_view kMovieExtension = ".json";
   // The folder of the examine clip folders.
   static constexpr std::string_view kExamineAudioFolder = "audio/examine/";
 
