@@ -149,29 +149,6 @@ const SnapshotPass& snapshotPass(double k) {
   return *pass;
 }
 
-// An atlas from its picture and description files; none (traced, naming
-// the file) when one is missing or damaged.
-std::shared_ptr<rt::gpu::TextureAtlas> readAtlas(const std::string& stem) {
-  const std::string pngPath = stem + VrimSolo::kTextureExtension;
-  const std::string xmlPath = stem + ".xml";
-  auto png = AssetManager::getByteArray(pngPath);
-  if (!png) {
-    rt::trace("[AreaScreen.load] no file", pngPath);
-    return nullptr;
-  }
-  auto xmlBytes = AssetManager::getByteArray(xmlPath);
-  if (!xmlBytes) {
-    rt::trace("[AreaScreen.load] no file", xmlPath);
-    return nullptr;
-  }
-  const auto xmlSpan = xmlBytes->span();
-  const std::string xml(xmlSpan.begin(), xmlSpan.end());
-  std::string error;
-  auto atlas = rt::gpu::TextureAtlas::load(png->span(), pngPath, xml, xmlPath, &error);
-  if (!atlas) rt::trace("[AreaScreen.load] damaged file", error);
-  return atlas;
-}
-
 std::shared_ptr<Area> areaByID(std::uint32_t id) {
   return GameData::areaList ? GameData::areaList->byID(id) : nullptr;
 }
@@ -271,6 +248,7 @@ void AreaScreen::load() {
       fitDrawnBmp(w, h);
     }
     loadFailed_ = !readAreaFiles(*record);
+    if (loadFailed_) rt::trace("[AreaScreen.load] the area", record->name, "cannot be built");
   } else {
     rt::trace("[AreaScreen.load] the screen has no area record", traceName());
   }
@@ -294,7 +272,7 @@ bool AreaScreen::readAreaFiles(const Area& record) {
   std::shared_ptr<rt::gpu::TextureAtlas> atlases[3];
   for (AtlasKind kind : {kBackAtlas, kAnimAtlas, kForeAtlas}) {
     if (!row->reads(kind)) continue;
-    atlases[kind] = readAtlas(stem + kAtlasNames[kind]);
+    atlases[kind] = VrimSolo::loadAtlas(stem + kAtlasNames[kind]);
     if (atlases[kind]) continue;
     for (auto& made : atlases)
       if (made) made->dispose();
