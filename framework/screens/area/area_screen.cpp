@@ -81,27 +81,72 @@ rt::gpu::Bitmap& readbackBuffer() {
   return buffer;
 }
 
-// An atlas from its picture and description files; none (traced, naming
-// the file) when one is missing or damaged.
-std::shared_ptr<rt::gpu::TextureAtlas> readAtlas(const std::string& stem) {
-  const std::string pngPath = stem + VrimSolo::kTextureExtension;
-  const std::string xmlPath = stem + ".xml";
-  auto png = AssetManager::getByteArray(pngPath);
-  if (!png) {
-    rt::trace("[AreaScreen.load] no file", pngPath);
-    return nullptr;
+// The snapshot's pixels from a readback of the same size, in one pass: each
+// pixel laid over black (the snapshot is opaque), through the colour
+// matrix (clamped to 0..255 as a colour filter is), then red, green and
+// blue times k. Tables make it cheap: the matrix's products for every byte
+// value in 16.16 fixed point, and the multiplier for every clamped sum.
+class SnapshotPass {
+ public:
+  SnapshotPass(const rt::display::ColorMatrixFilter& f, double k) : k_(k), times_(kTop / 256 + 1) {
+    for (int c = 0; c < 3; ++c) {
+      const auto* row = &f.matrix[static_cast<std::size_t>(c * 5)];
+      // Every pixel is opaque: the alpha column joins the offset.
+      const double offset = row[3] * 255 + row[4];
+      for (int j = 0; j < 3; ++j)
+        for (int v = 0; v < 256; ++v) products_[c * 3 + j][v] = fixed(row[j] * v + (j == 0 ? offset : 0));
+    }
+    const double kk = std::clamp(k, 0.0, 255.0);
+    for (std::size_t i = 0; i < times_.size(); ++i)
+      times_[i] =
+          static_cast<std::uint8_t>(std::min(255.0, std::floor(static_cast<double>(i) / 256 * kk + 0.5)));
   }
-  auto xmlBytes = AssetManager::getByteArray(xmlPath);
-  if (!xmlBytes) {
-    rt::trace("[AreaScreen.load] no file", xmlPath);
-    return nullptr;
+  double k() const { return k_; }
+
+  void apply(const rt::gpu::Bitmap& shot, rt::display::BitmapData& data) const {
+    std::uint32_t* out = data.pixels();
+    if (!out || data.width() != shot.width || data.height() != shot.height) return;
+    for (int y = 0; y < shot.height; ++y) {
+      const std::uint32_t* from =
+          shot.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width);
+      std::uint32_t* to = out + static_cast<std::ptrdiff_t>(y) * data.stride();
+      for (int x = 0; x < shot.width; ++x) {
+        // Premultiplied: over black the channels stay as they are.
+        const std::uint32_t p = from[x];
+        const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        to[x] = 0xFF000000u | channel(0, r, g, b) << 16 | channel(1, r, g, b) << 8 | channel(2, r, g, b);
+      }
+    }
+    data.markChanged();
   }
-  const auto xmlSpan = xmlBytes->span();
-  const std::string xml(xmlSpan.begin(), xmlSpan.end());
-  std::string error;
-  auto atlas = rt::gpu::TextureAtlas::load(png->span(), pngPath, xml, xmlPath, &error);
-  if (!atlas) rt::trace("[AreaScreen.load] damaged file", error);
-  return atlas;
+
+ private:
+  static constexpr std::int32_t kTop = 255 << 16;
+  static std::int32_t fixed(double v) {
+    return static_cast<std::int32_t>(std::lround(std::clamp(v, -16000.0, 16000.0) * 65536));
+  }
+  std::uint32_t channel(int c, std::uint32_t r, std::uint32_t g, std::uint32_t b) const {
+    std::int32_t v = products_[c * 3][r] + products_[c * 3 + 1][g] + products_[c * 3 + 2][b];
+    v = v < 0 ? 0 : (v > kTop ? kTop : v);
+    return times_[static_cast<std::size_t>(v >> 8)];
+  }
+
+  double k_;
+  std::int32_t products_[9][256];
+  std::vector<std::uint8_t> times_;
+};
+
+// The pass for the snapshot's colour adjustment and a darkening, kept while
+// the darkening stays the same.
+const SnapshotPass& snapshotPass(double k) {
+  static std::unique_ptr<SnapshotPass> pass;
+  if (!pass || pass->k() != k) {
+    pass = std::make_unique<SnapshotPass>(
+        FilterUtils::adjustColorFilter(AreaScreen::kSnapshotBrightness, AreaScreen::kSnapshotContrast,
+                                       AreaScreen::kSnapshotSaturation, AreaScreen::kSnapshotHue),
+        k);
+  }
+  return *pass;
 }
 
 std::shared_ptr<Area> areaByID(std::uint32_t id) {
@@ -203,6 +248,7 @@ void AreaScreen::load() {
       fitDrawnBmp(w, h);
     }
     loadFailed_ = !readAreaFiles(*record);
+    if (loadFailed_) rt::trace("[AreaScreen.load] the area", record->name, "cannot be built");
   } else {
     rt::trace("[AreaScreen.load] the screen has no area record", traceName());
   }
@@ -226,7 +272,7 @@ bool AreaScreen::readAreaFiles(const Area& record) {
   std::shared_ptr<rt::gpu::TextureAtlas> atlases[3];
   for (AtlasKind kind : {kBackAtlas, kAnimAtlas, kForeAtlas}) {
     if (!row->reads(kind)) continue;
-    atlases[kind] = readAtlas(stem + kAtlasNames[kind]);
+    atlases[kind] = VrimSolo::loadAtlas(stem + kAtlasNames[kind]);
     if (atlases[kind]) continue;
     for (auto& made : atlases)
       if (made) made->dispose();
@@ -581,23 +627,9 @@ void AreaScreen::drawToBackground(bool /*flag*/) {
   if (!gpu->readback(shot) || shot.empty()) return;  // traced by the stage
   fitDrawnBmp(shot.width, shot.height);
   placeDrawnBmp();
-  rt::display::BitmapData& data = *_drawnBmp->bitmapData();
-  // Opaque: where nothing was drawn the snapshot is black. Both sides hold
-  // premultiplied pixels, so making a pixel opaque lays it over black.
-  std::uint32_t* out = data.pixels();
-  for (int y = 0; y < shot.height; ++y) {
-    const std::uint32_t* row = shot.pixels.data() + static_cast<std::size_t>(y) * shot.width;
-    std::uint32_t* to = out + static_cast<std::ptrdiff_t>(y) * data.stride();
-    for (int x = 0; x < shot.width; ++x) to[x] = row[x] | 0xFF000000u;
-  }
-  data.applyFilter(data, data.rect(), {},
-                   FilterUtils::adjustColorFilter(kSnapshotBrightness, kSnapshotContrast, kSnapshotSaturation,
-                                                  kSnapshotHue));
   auto record = area.lock();
-  const double k = kSnapshotDarkening * (record ? record->snapshotBrightness : 1);
-  rt::display::ColorTransform darker;
-  darker.redMultiplier = darker.greenMultiplier = darker.blueMultiplier = k;
-  data.colorTransform(data.rect(), darker);
+  snapshotPass(kSnapshotDarkening * (record ? record->snapshotBrightness : 1))
+      .apply(shot, *_drawnBmp->bitmapData());
   putDrawnBmpOnDisplay(*screenManager);
   rt::trace("[AreaScreen.drawToBackground]", traceName());
 }

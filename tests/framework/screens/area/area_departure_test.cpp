@@ -161,6 +161,21 @@ TEST_F(AreaDeparture, theSnapshotIsTheAdjustedSceneDarkenedByTheAreasBrightness)
   }
 }
 
+TEST_F(AreaDeparture, everyColourGoesThroughTheSameAdjustment) {
+  const std::uint32_t colours[] = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00,
+                                   0xFF0000FF, 0xFF808080, 0xFF12EF7A, kBackColour};
+  areas->byID(0)->snapshotBrightness = 2;  // 0.9: the darkening stays below 1
+  for (std::uint32_t colour : colours) {
+    SCOPED_TRACE(::testing::Message() << std::hex << colour);
+    addAtlas(*files, "img/areas/dock/dockBack", colour, 64, dockTextures());
+    push(dock());
+    push(std::make_shared<TalkingScreen>());
+    expectColourNear(snapshotAt(-200, -200), darkened(colour, 0.9));
+    manager().clear();
+    gpu().show();
+  }
+}
+
 TEST_F(AreaDeparture, theTalkMenuHidesTheCharactersBeforeTheSnapshot) {
   auto screen = dock();
   push(screen);
