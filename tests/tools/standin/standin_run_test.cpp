@@ -8,17 +8,13 @@
 #include <filesystem>
 
 #include "framework/data/game_data.h"
-#include "framework/data/story/conversations.h"
 #include "framework/screens/area/area_screen.h"
-#include "game/zm_chars.h"
-#include "game/zm_clues.h"
 #include "game/zm_environment.h"
-#include "game/zm_minds.h"
 #include "game/zm_music.h"
 #include "game/zm_sfx.h"
-#include "game/zm_story.h"
 #include "library/audio/audio.h"
 #include "library/vrim/player/vrim_player_controller.h"
+#include "tests/game/tables/tables_fixture.h"
 #include "tests/support/area_fixtures.h"
 #include "tests/support/recording_mixer.h"
 #include "tests/tools/standin/standin_fixture.h"
@@ -34,35 +30,23 @@ class StandinRun : public StandinFixture {
     ResizableStage::resetStatics();
     VrimPlayerController::reset();
     AreaScreen::resetStatics();
-    clearTables();
+    clearCase();
     Audio::reset();
     Audio::sfx = std::make_shared<AudioTrack>(std::make_shared<ZMSfx>());
     Audio::music = std::make_shared<AudioTrack>(std::make_shared<ZMMusic>(), 0.7);
     Audio::ambient = std::make_shared<AudioTrack>(std::make_shared<ZMEnvironment>(), 0.4);
     stage = std::make_unique<AreaStage>(width, height, clock);
     // A fresh case, as opening an empty slot builds it.
-    GameData::areaList = areas = std::make_shared<ZMAreas>();
-    GameData::charList = std::make_shared<ZMChars>();
-    GameData::clueList = std::make_shared<ZMClues>();
-    GameData::mindList = std::make_shared<ZMMinds>();
-    GameData::story = std::make_shared<ZMStory>();
+    areas = buildCase().areas;
   }
   ~StandinRun() override {
     stage.reset();
-    clearTables();
+    clearCase();
     AreaScreen::resetStatics();
     VrimPlayerController::reset();
     Audio::reset();
     ResizableStage::resetStatics();
     rt::display::resetDisplayServices();
-  }
-  static void clearTables() {
-    GameData::reset();
-    Conversations::reset();
-    ZMAreas::resetStatics();
-    ZMChars::resetStatics();
-    ZMClues::resetStatics();
-    ZMStory::resetStatics();
   }
 
   // Frames until the swap under way has ended and the screen has drawn.
