@@ -1,7 +1,10 @@
 // The pieces the pack is made of, each checked by the reader the game uses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string_view>
 
 #include "framework/data/areas/area_examine_data.h"
 #include "library/texture/texture_cache.h"
@@ -14,6 +17,7 @@
 #include "tools/standin/area_art.h"
 #include "tools/standin/atlas_builder.h"
 #include "tools/standin/clip_builder.h"
+#include "tools/standin/pack.h"
 
 namespace {
 
@@ -156,6 +160,39 @@ TEST(ExamineGrid, givesAHotspotToThePointsWhoseNearestCellCentreItHolds) {
     EXPECT_EQ(pages != nullptr, c.in) << c.x << ", " << c.y;
     if (pages && c.in) EXPECT_EQ(*pages, (std::vector<std::uint32_t>{3, 4}));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Paths come from the tables; one that would leave the pack is refused
+// before anything is written.
+TEST(Pack, writesBelowItsRootAndRefusesAPathThatLeavesIt) {
+  char tmpl[] = "/tmp/zm-pack-XXXXXX";
+  const std::filesystem::path root = mkdtemp(tmpl);
+  standin::Pack pack(root / "pack");
+  const struct {
+    const char* path;
+    bool ok;
+  } cases[] = {{"img/areas/a/aVrim.amf", true},
+               {"audio/music/Track 08 - Action Time!.mp3", true},
+               {"a..b/c", true},
+               {"", false},
+               {"/etc/passwd", false},
+               {"../outside", false},
+               {"img/../../outside", false}};
+  for (const auto& c : cases) {
+    if (c.ok) {
+      pack.write(c.path, std::string_view("x"));
+      EXPECT_TRUE(std::filesystem::exists(root / "pack" / c.path)) << c.path;
+    } else {
+      EXPECT_THROW(pack.write(c.path, std::string_view("x")), standin::PackError) << c.path;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(root / "outside"));
+  EXPECT_EQ(pack.written().size(), 3u);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
