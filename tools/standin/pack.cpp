@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "game/zm_areas.h"
 #include "runtime/core/trace.h"
+#include "tools/common/files.h"
 
 namespace standin {
 
@@ -27,10 +27,9 @@ std::filesystem::path Pack::checked(std::string_view path) {
 
 void Pack::write(std::string_view path, std::span<const std::uint8_t> bytes) {
   const std::filesystem::path full = checked(path);
-  std::ofstream out(full, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw PackError(full.string() + ": cannot write the file");
+  if (!tools::writeFile(full.string(), {bytes.begin(), bytes.end()})) {
+    throw PackError(full.string() + ": cannot write the file");
+  }
 }
 
 void Pack::write(std::string_view path, std::string_view text) {
