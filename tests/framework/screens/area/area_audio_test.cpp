@@ -66,7 +66,7 @@ TEST_F(AreaAudio, theSamePieceAndTheSameAmbiencePlayOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    manager().clear();
+    clearStage();
     Audio::reset();
     Audio::music = std::make_shared<AudioTrack>(music, 0.7);
     Audio::ambient = std::make_shared<AudioTrack>(ambience, 0.4);

@@ -111,8 +111,7 @@ TEST_F(AreaDeparture, theNextScreenAndTheOperationDecideLoadingSnapshotAndCharac
     EXPECT_EQ(screen->graphic->numChildren(), 0u);
     for (const auto& p : screen->players()) EXPECT_FALSE(p);
 
-    manager().clear();
-    gpu().show();
+    clearStage();
   }
 }
 
@@ -156,8 +155,7 @@ TEST_F(AreaDeparture, theSnapshotIsTheAdjustedSceneDarkenedByTheAreasBrightness)
     expectColourNear(snapshotAt(-200, -200), darkened(kBackColour, c.k));
     // Sally stays for the deduction.
     expectColourNear(snapshotAt(-268, -68), darkened(kForeColour, c.k));
-    manager().clear();
-    gpu().show();
+    clearStage();
   }
 }
 
@@ -171,8 +169,7 @@ TEST_F(AreaDeparture, everyColourGoesThroughTheSameAdjustment) {
     push(dock());
     push(std::make_shared<TalkingScreen>());
     expectColourNear(snapshotAt(-200, -200), darkened(colour, 0.9));
-    manager().clear();
-    gpu().show();
+    clearStage();
   }
 }
 
@@ -243,8 +240,7 @@ TEST_F(AreaDeparture, theSnapshotCoversTheViewport) {
     EXPECT_NEAR(bmp->x(), -512, 0.5);
     EXPECT_NEAR(bmp->y(), -ScreenManager::screenHeight / 2, 0.5);
     EXPECT_EQ(bmp->bitmapData()->getPixel32(0, 0) >> 24, 0xFFu) << "opaque";
-    manager().clear();
-    gpu().show();
+    clearStage();
   }
 }
 
@@ -252,8 +248,7 @@ TEST_F(AreaDeparture, theSnapshotShownAgainUnderAnotherManagerNeedsOne) {
   auto screen = dock();
   push(screen);
   push(std::make_shared<TalkingScreen>());
-  manager().clear();
-  gpu().show();
+  clearStage();
   // The area has left: it has no manager of its own.
   ASSERT_FALSE(screen->screenManager);
   rt::TraceCapture traces;

@@ -86,7 +86,7 @@ TEST_F(AreaLoading, eachScreenTypeReadsItsAtlasesAndEachLayerDrawsFromItsCacheWi
       ASSERT_TRUE(image);
       EXPECT_EQ(image->texture(), cacheOf(*screen, d.from)->getTexture(d.prefix, d.id));
     }
-    manager().clear();
+    clearStage();
   }
 }
 
@@ -215,7 +215,7 @@ TEST_F(AreaLoading, aMissingOrDamagedFileGoesBackToTheScreenBelow) {
     EXPECT_FALSE(screen->_backAtlas || screen->_animAtlas || screen->_foreAtlas)
         << "nothing half-made is kept";
     EXPECT_EQ(screen->storyChecks, 0);
-    manager().clear();
+    clearStage();
   }
 }
 

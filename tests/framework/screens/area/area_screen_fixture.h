@@ -286,6 +286,12 @@ class AreaScreenTest : public CoreFixture {
     settle();
   }
 
+  // Ends every screen (the snapshot goes with the layers) and shows the GPU
+  // layer again: a fresh start within a test.
+  void clearStage() {
+    manager().clear();
+    gpu().show();
+  }
   ScreenManager& manager() { return *stage->manager; }
   rt::gpu::Stage& gpu() { return stage->driver.gpu(); }
   bool snapshotShown() {
