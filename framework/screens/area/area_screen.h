@@ -111,8 +111,8 @@ class AreaScreen : public GpuScreen {
   bool mapEnabled() const { return _mapEnabled; }
   // Stores the flag and, when the menu bar holds "map", places the map
   // button by it.
-  void setMapEnabled(bool enabled);
-  bool selectingMove() const { return _selectingMove; }
+  virtual void setMapEnabled(bool enabled);
+  virtual bool selectingMove() const { return _selectingMove; }
   // Walk mode. Stores the shared flag and places the menu buttons for it.
   virtual void setSelectingMove(bool selecting);
 
