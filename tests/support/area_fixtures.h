@@ -59,6 +59,12 @@ inline void addVrimFile(MemoryAssetSource& files, const std::string& path, const
   files.files[path] = std::string(bytes.begin(), bytes.end());
 }
 
+// A menu movie whose main clip is empty.
+inline void addMenuMovie(MemoryAssetSource& files, const std::string& path) {
+  files.files[path] = R"({"format": "zm-movie", "version": 1, "main": "Menu",
+                          "symbols": {"Menu": {"type": "clip"}}})";
+}
+
 // A box movie whose main clip has three page frames.
 inline void addBoxMovie(MemoryAssetSource& files, const std::string& path) {
   files.files[path] =

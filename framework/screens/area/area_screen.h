@@ -51,9 +51,6 @@ class AreaScreen : public GpuScreen {
   // it has been found. The framework cannot see the case's table, so the id
   // is kept here and the table's constant must equal it.
   static constexpr std::uint32_t kMapClueID = 2;
-  // The folder of the movie files in the asset tree; box movies lie in its
-  // "centralboxes/" subfolder.
-  static constexpr const char* kMovieFolder = "movies/";
   // The texture prefixes of the back layer, the anim layer and the others.
   static constexpr const char* kBackPrefix = "b";
   static constexpr const char* kAnimPrefix = "a";
@@ -166,7 +163,7 @@ class AreaScreen : public GpuScreen {
   virtual void onClickWalk();
   virtual void onClickBack();
   // The map's pick, with the map's manager (the area has left by then).
-  virtual void onSelectMapLocation(std::uint32_t areaID, ScreenManager& sm);
+  virtual void onSelectMapLocation(int areaID, ScreenManager& sm);
   virtual void showExamineBox(const std::vector<std::uint32_t>& pages);
   // Touches of the back layer.
   virtual void onClickBackground(const std::string& path, const rt::gpu::Touch& touch);

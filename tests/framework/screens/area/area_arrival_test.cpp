@@ -109,7 +109,7 @@ TEST_F(AreaArrival, theMenuBarFollowsTheViewportWhileTheAreaShows) {
   EXPECT_EQ(screen->menuOffset("map").y, 0);
   // Under a menu its layers are gone; the return places the new ones for
   // the viewport of the moment.
-  push(std::make_shared<AbstractMenuScreen>());
+  push(menu());
   EXPECT_FALSE(screen->_menuPlayer);
   stage->resize(1024, 683);
   pop();
@@ -244,7 +244,7 @@ TEST_F(AreaArrival, aDepartingAreaTakesNoMoreTaps) {
   clues->findClue(kMapClue);
   auto screen = dock();
   push(screen);
-  manager().pushScreen(std::make_shared<AbstractMenuScreen>(), std::make_shared<FadeOutInCover>(1, 1));
+  manager().pushScreen(menu(), std::make_shared<FadeOutInCover>(1, 1));
   screen->hooks.clear();
   for (auto [x, y] : {std::pair{-448.0, -255.0}, {-268.0, -68.0}, {-200.0, -200.0}}) tap(x, y);
   EXPECT_TRUE(screen->hooks.empty());

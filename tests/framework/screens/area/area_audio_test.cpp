@@ -60,7 +60,7 @@ TEST_F(AreaAudio, theSamePieceAndTheSameAmbiencePlayOn) {
       {"walking to an area of the same piece", [&] { replace(screenFor(2)); }},
       {"a menu over the area and back",
        [&] {
-         push(std::make_shared<AbstractMenuScreen>());
+         push(menu());
          pop();
        }},
   };

@@ -60,21 +60,21 @@ TEST_F(AreaDeparture, theNextScreenAndTheOperationDecideLoadingSnapshotAndCharac
     Snap snap;
     bool charsHidden;
   };
-  auto menu = [] { return std::make_shared<AbstractMenuScreen>(); };
+  auto menuScreen = [] { return menu(); };
   auto talk = [] { return std::make_shared<TalkingScreen>(); };
   auto talkMenu = [] { return std::make_shared<TalkingOptionsScreen>(); };
   auto minds = [] { return std::make_shared<MindsScreen>(); };
   auto vector = [] { return std::make_shared<VectorScreen>(); };
   auto otherArea = [this] { return screenFor(1); };
   const Case cases[] = {
-      {"a menu pushed", menu, ScreenManager::PUSH, true, Snap::New, false},
+      {"a menu pushed", menuScreen, ScreenManager::PUSH, true, Snap::New, false},
       {"the conversation pushed", talk, ScreenManager::PUSH, false, Snap::New, true},
       {"the talk menu pushed", talkMenu, ScreenManager::PUSH, false, Snap::New, true},
       {"the deduction pushed", minds, ScreenManager::PUSH, false, Snap::New, false},
       {"another area in its place", otherArea, ScreenManager::REPLACE, false, Snap::None, false},
       {"another vector screen pushed", vector, ScreenManager::PUSH, false, Snap::None, false},
       {"the conversation in its place", talk, ScreenManager::REPLACE, false, Snap::Reused, true},
-      {"a menu in its place", menu, ScreenManager::REPLACE, true, Snap::Reused, false},
+      {"a menu in its place", menuScreen, ScreenManager::REPLACE, true, Snap::Reused, false},
       {"back to the conversation below", talk, ScreenManager::POP, false, Snap::Reused, true},
       {"back to the deduction below", minds, ScreenManager::POP, false, Snap::Reused, false},
   };
@@ -121,7 +121,7 @@ TEST_F(AreaDeparture, aMenuOverTheAreaKeepsItLoadedAndTheReturnRebuildsTheLayers
   auto oldBack = screen->_backPlayer;
   auto data = screen->_vrimData;
   auto atlas = screen->_foreAtlas;
-  push(std::make_shared<AbstractMenuScreen>());
+  push(menu());
   files->asked.clear();
   pop();
   ASSERT_TRUE(screen->isRunning);

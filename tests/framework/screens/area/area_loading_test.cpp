@@ -153,7 +153,7 @@ TEST_F(AreaLoading, anAreaWithoutABoxMovieHasNoExamineBox) {
   push(screen);
   ASSERT_TRUE(screen->isRunning);
   EXPECT_FALSE(screen->_examineBox);
-  EXPECT_FALSE(files->wasAsked(std::string(AreaScreen::kMovieFolder) + kBoxMovie));
+  EXPECT_FALSE(files->wasAsked(std::string(AssetManager::kMovieFolder) + kBoxMovie));
 }
 
 // A missing or damaged file: the screen says which file, builds nothing and
