@@ -150,9 +150,21 @@ class AreaScreen : public GpuScreen {
   // through this screen's manager or, once the screen has left, `sm`.
   virtual void showDrawnBackground(ScreenManager* sm = nullptr);
 
-  // ---- Touches, examining, walking and the story.
+  // ---- Examining, walking and the story: what scripts and other screens
+  // call.
   // Autosave.
   virtual void saveGame();
+  // Opens the examine box at the first of the pages.
+  virtual void showExamineBox(const std::vector<std::uint32_t>& pages);
+  // Hides a character's timeline on the character layer.
+  virtual void hideChar(std::uint32_t charID);
+  virtual void handleWalkToNewArea(const std::shared_ptr<Area>& newArea);
+
+  // The screen's files could not be read: it is not built and goes back.
+  bool loadFailed() const { return loadFailed_; }
+
+ protected:
+  // ---- What touches, the examine box, the map and the story check drive.
   // The story check: run 1 ms after each arrival while the screen runs.
   virtual void checkForStoryProgression();
   virtual void handleNewClue(std::uint32_t clueID);
@@ -164,27 +176,20 @@ class AreaScreen : public GpuScreen {
   virtual void onClickBack();
   // The map's pick, with the map's manager (the area has left by then).
   virtual void onSelectMapLocation(int areaID, ScreenManager& sm);
-  virtual void showExamineBox(const std::vector<std::uint32_t>& pages);
   // Touches of the back layer.
   virtual void onClickBackground(const std::string& path, const rt::gpu::Touch& touch);
   // A walk arrow; the path is the neighbour's name.
   virtual void onClickDirection(const std::string& path);
   // Touches of the character layer.
   virtual void onClickChar(const std::string& path, const rt::gpu::Touch& touch);
-  virtual void hideChar(std::uint32_t charID);
   // A hotspot tap: its pages and the point in the back layer's space.
   virtual void handleTouchScreen(const std::vector<std::uint32_t>& pages, rt::Point point);
   // The examine box's page handler and end handler.
   virtual void handleExamine(std::uint32_t page);
   virtual void handleExamineEnd();
   virtual void reEnableExamines();
-  virtual void handleWalkToNewArea(const std::shared_ptr<Area>& newArea);
   virtual void handleTalkToChar(const std::shared_ptr<Char>& character);
 
-  // The screen's files could not be read: it is not built and goes back.
-  bool loadFailed() const { return loadFailed_; }
-
- protected:
   // Places the menu bar for the viewport's height and the map button and
   // walk-mode rule.
   void placeMenuBar();
