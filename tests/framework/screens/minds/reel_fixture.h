@@ -1,9 +1,10 @@
 #pragma once
-// The reel's fixture: a reel clip built in code as the deduction movie
-// authors one, on a vector stage, with the effects track over a recording
-// mixer (the turn effect has a file, so its plays can be counted).
+// The reel's fixture: a reel clip of the test movie data/reels.json, authored
+// as the deduction movie authors one, on a vector stage, with the effects
+// track over a recording mixer (the turn effect has a file, so its plays can
+// be counted).
 //
-// The clip, in its own space (origin on the centre line):
+// The clip "Reel", in its own space (origin on the centre line):
 //   "frame"      a grey plate, the bottom child
 //   "alphaShape" 320 × 180 at (-160, -95): rows 0-29 and 150-179 at half
 //                alpha, rows 30-149 opaque
@@ -13,13 +14,17 @@
 // So W 320, H 180, the template 300 × 91.6: S 100, C 39, and for four
 // phrases L 400. The window shows at (-160, -90); the tap zones lie beyond
 // y ±59.94.
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "framework/audio/sfx.h"
 #include "framework/screens/minds/sentence_selector.h"
 #include "runtime/display/movie_clip.h"
+#include "runtime/display/movie_file.h"
 #include "runtime/display/stage.h"
 #include "runtime/display/text_field.h"
 #include "tests/library/audio/audio_fixture.h"
@@ -45,54 +50,25 @@ class ReelFixture : public AudioFixture {
     rt::display::resetDisplayServices();
   }
 
-  static std::shared_ptr<rt::display::ShapeSymbol> shape(std::vector<rt::Rectangle> rects,
-                                                         std::vector<double> alphas, std::uint32_t rgb) {
-    auto s = std::make_shared<rt::display::ShapeSymbol>();
-    for (std::size_t i = 0; i < rects.size(); ++i)
-      s->graphics.beginFill(rgb, alphas[i])
-          .drawRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height)
-          .endFill();
-    return s;
+  // The movie of the reels (data/reels.json), read once.
+  static const rt::display::MovieLibrary& reelMovie() {
+    static const std::shared_ptr<rt::display::MovieLibrary> library = [] {
+      const std::string dir = ZM_TEST_DATA_DIR;
+      std::ifstream in(dir + "/reels.json", std::ios::binary);
+      const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                            std::istreambuf_iterator<char>()};
+      auto movie = rt::display::parseMovie(bytes, "reels.json", rt::display::folderReader(dir));
+      if (!movie.library) throw std::runtime_error(movie.error);
+      return movie.library;
+    }();
+    return *library;
   }
-  static rt::display::Placement place(std::string name, rt::display::SymbolPtr symbol, int depth, double x,
-                                      double y) {
-    rt::display::Placement p;
-    p.name = std::move(name);
-    p.symbol = std::move(symbol);
-    p.depth = depth;
-    p.matrix = rt::Matrix::translation(x, y);
-    return p;
-  }
-  static std::shared_ptr<rt::display::ClipSymbol> arrowSymbol() {
-    auto a = std::make_shared<rt::display::ClipSymbol>();
-    a->totalFrames = 2;
-    a->placements.push_back(place("", shape({{0, 0, 20, 10}}, {1}, 0x202020), 0, 0, 0));
-    return a;
-  }
-
-  // The reel clip as described above; `without` leaves out one named child.
+  // A fresh reel clip; `without` leaves out one named child.
   static std::shared_ptr<rt::display::MovieClip> makeReelClip(const std::string& without = "") {
-    auto text = std::make_shared<rt::display::TextSymbol>();
-    text->width = 300;
-    text->height = 91.6;
-    text->wordWrap = true;
-    text->format->size = 24;
-    text->format->color = 0x000000;
-    auto joiner = std::make_shared<rt::display::ClipSymbol>();
-    joiner->placements.push_back(place("text", text, 0, 0, 0.5));
-
-    auto clip = std::make_shared<rt::display::ClipSymbol>();
-    clip->placements.push_back(place("frame", shape({{0, 0, 340, 240}}, {1}, 0x808080), 0, -170, -120));
-    clip->placements.push_back(place(
-        "alphaShape", shape({{0, 0, 320, 30}, {0, 30, 320, 120}, {0, 150, 320, 30}}, {0.5, 1, 0.5}, 0xffffff),
-        1, -160, -95));
-    clip->placements.push_back(place("joiner", joiner, 2, -150, -50));
-    clip->placements.push_back(place("arrowUp", arrowSymbol(), 3, -10, -110));
-    clip->placements.push_back(place("arrowDown", arrowSymbol(), 4, -10, 95));
-    std::erase_if(clip->placements, [&](const rt::display::Placement& p) { return p.name == without; });
-    auto reelClip = std::static_pointer_cast<rt::display::MovieClip>(clip->instantiate());
-    reelClip->setName("joiner1");
-    return reelClip;
+    auto clip = std::static_pointer_cast<rt::display::MovieClip>(reelMovie().instantiate("Reel"));
+    if (!without.empty()) clip->removeChild(clip->getChildByName(without));
+    clip->setName("joiner1");
+    return clip;
   }
 
   static std::vector<std::string> fourPhrases() {
