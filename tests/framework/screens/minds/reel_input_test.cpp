@@ -40,6 +40,15 @@ class ReelInput : public ReelFixture {
     }
     return total;
   }
+  // A quick tap in the bottom zone, two frames into its snap; where the reel
+  // stands then.
+  double midSnap() {
+    pressAt(80);
+    releaseAt(80);
+    runFrames(2);
+    EXPECT_TRUE(selector->snapping());
+    return selector->optionsY();
+  }
   static std::set<int> optionsOf(const std::vector<Sample>& samples) {
     std::set<int> out;
     for (const auto& s : samples) out.insert(s.option);
@@ -198,11 +207,7 @@ TEST_F(ReelInput, theDragFollowsThePointerInTheReelsOwnSpace) {
 
 TEST_F(ReelInput, aPressDuringASnapStopsItWhereItStands) {
   SentenceSelector& s = build();
-  pressAt(80);
-  releaseAt(80);
-  runFrames(2);
-  ASSERT_TRUE(s.snapping());
-  const double stood = s.optionsY();
+  const double stood = midSnap();
   ASSERT_LT(stood, -61);
   ASSERT_GT(stood, -161);
   pressAt(0);
@@ -284,11 +289,7 @@ TEST_F(ReelInput, aReelDeletedDuringAHoldLeavesNoHandlerBehind) {
 
 TEST_F(ReelInput, destroyStopsARunningSnap) {
   SentenceSelector& s = build();
-  pressAt(80);
-  releaseAt(80);
-  runFrames(2);
-  ASSERT_TRUE(s.snapping());
-  const double stood = s.optionsY();
+  const double stood = midSnap();
   s.destroy();
   EXPECT_FALSE(s.snapping());
   runFrames(10);
@@ -297,10 +298,7 @@ TEST_F(ReelInput, destroyStopsARunningSnap) {
 
 TEST_F(ReelInput, aReelDeletedDuringASnapIsNotTouchedAgain) {
   build();
-  pressAt(80);
-  releaseAt(80);
-  runFrames(2);
-  ASSERT_TRUE(selector->snapping());
+  midSnap();
   selector.reset();
   runFrames(1);
   EXPECT_EQ(rt::tweens().size(), 0u);
