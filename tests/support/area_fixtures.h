@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/screens/area/area_vrim_data.h"
+#include "game/zm_game_and.h"
 #include "library/assets/asset_manager.h"
 #include "library/resize/app_stage_host.h"
 #include "library/resize/resizable_stage.h"
@@ -59,6 +60,12 @@ inline void addVrimFile(MemoryAssetSource& files, const std::string& path, const
   files.files[path] = std::string(bytes.begin(), bytes.end());
 }
 
+// A menu movie whose main clip is empty.
+inline void addMenuMovie(MemoryAssetSource& files, const std::string& path) {
+  files.files[path] = R"({"format": "zm-movie", "version": 1, "main": "Menu",
+                          "symbols": {"Menu": {"type": "clip"}}})";
+}
+
 // A box movie whose main clip has three page frames.
 inline void addBoxMovie(MemoryAssetSource& files, const std::string& path) {
   files.files[path] =
@@ -98,24 +105,11 @@ class AreaStage {
   AreaStage(const AreaStage&) = delete;
   AreaStage& operator=(const AreaStage&) = delete;
 
-  // The layers for the stage as it is now.
+  // The layers for the stage as it is now, as the entry object places them.
   void place() {
     ScreenManager::screenWidth = ResizableStage::viewport.width;
     ScreenManager::screenHeight = ResizableStage::viewport.height;
-    const double sw = ResizableStage::stageArea.width, sh = ResizableStage::stageArea.height;
-    const double vw = ResizableStage::viewportScaled.width, vh = ResizableStage::viewportScaled.height;
-    const double s = ResizableStage::scale;
-    auto& gpu = driver.gpu();
-    gpu.setViewport({(sw - vw) / 2, (sh - vh) / 2, vw, vh});
-    gpu.setStageSize(vw, vh);
-    const ScreenDisplay& display = manager->display();
-    display.vectorContainer->setX(sw / 2);
-    display.vectorContainer->setY(sh / 2);
-    display.vectorContainer->setScaleX(s);
-    display.vectorContainer->setScaleY(s);
-    display.gpuContainer->setX(vw / 2);
-    display.gpuContainer->setY(vh / 2);
-    display.gpuContainer->setScale(s);
+    ZMGameAnd::placeLayers(driver.gpu(), &manager->display());
   }
   // The window's new size, handled in the next frame.
   void resize(int width, int height) {

@@ -241,7 +241,7 @@ void AreaScreen::load() {
   if (auto record = area.lock()) {
     if (record->boxGraphicMovie) {
       boxMovieName_ = *record->boxGraphicMovie;
-      _assetsToLoad[boxMovieName_] = kMovieFolder + boxMovieName_;
+      _assetsToLoad[boxMovieName_] = std::string(AssetManager::kMovieFolder) + boxMovieName_;
     }
     if (!_drawnBmp) {
       const auto [w, h] = gpuViewportPixels();
@@ -451,7 +451,7 @@ void AreaScreen::exitStart(const Ptr& newScreen) {
   GpuScreen::exitStart(newScreen);
   ResizableStage::resize.remove(this);
   const AbstractScreen* next = newScreen.get();
-  const bool toMenu = dynamic_cast<const AbstractMenuScreen*>(next) != nullptr;
+  const bool toMenu = AbstractMenuScreen::isMenu(next);
   const bool toTalk =
       dynamic_cast<const TalkingScreen*>(next) || dynamic_cast<const TalkingOptionsScreen*>(next);
   const bool toMinds = dynamic_cast<const MindsScreen*>(next) != nullptr;
@@ -663,7 +663,7 @@ void AreaScreen::onClickWalk() {}
 
 void AreaScreen::onClickBack() {}
 
-void AreaScreen::onSelectMapLocation(std::uint32_t /*areaID*/, ScreenManager& /*sm*/) {}
+void AreaScreen::onSelectMapLocation(int /*areaID*/, ScreenManager& /*sm*/) {}
 
 void AreaScreen::showExamineBox(const std::vector<std::uint32_t>& /*pages*/) {}
 

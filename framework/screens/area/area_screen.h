@@ -51,9 +51,6 @@ class AreaScreen : public GpuScreen {
   // it has been found. The framework cannot see the case's table, so the id
   // is kept here and the table's constant must equal it.
   static constexpr std::uint32_t kMapClueID = 2;
-  // The folder of the movie files in the asset tree; box movies lie in its
-  // "centralboxes/" subfolder.
-  static constexpr const char* kMovieFolder = "movies/";
   // The texture prefixes of the back layer, the anim layer and the others.
   static constexpr const char* kBackPrefix = "b";
   static constexpr const char* kAnimPrefix = "a";
@@ -111,8 +108,8 @@ class AreaScreen : public GpuScreen {
   bool mapEnabled() const { return _mapEnabled; }
   // Stores the flag and, when the menu bar holds "map", places the map
   // button by it.
-  void setMapEnabled(bool enabled);
-  bool selectingMove() const { return _selectingMove; }
+  virtual void setMapEnabled(bool enabled);
+  virtual bool selectingMove() const { return _selectingMove; }
   // Walk mode. Stores the shared flag and places the menu buttons for it.
   virtual void setSelectingMove(bool selecting);
 
@@ -153,9 +150,21 @@ class AreaScreen : public GpuScreen {
   // through this screen's manager or, once the screen has left, `sm`.
   virtual void showDrawnBackground(ScreenManager* sm = nullptr);
 
-  // ---- Touches, examining, walking and the story.
+  // ---- Examining, walking and the story: what scripts and other screens
+  // call.
   // Autosave.
   virtual void saveGame();
+  // Opens the examine box at the first of the pages.
+  virtual void showExamineBox(const std::vector<std::uint32_t>& pages);
+  // Hides a character's timeline on the character layer.
+  virtual void hideChar(std::uint32_t charID);
+  virtual void handleWalkToNewArea(const std::shared_ptr<Area>& newArea);
+
+  // The screen's files could not be read: it is not built and goes back.
+  bool loadFailed() const { return loadFailed_; }
+
+ protected:
+  // ---- What touches, the examine box, the map and the story check drive.
   // The story check: run 1 ms after each arrival while the screen runs.
   virtual void checkForStoryProgression();
   virtual void handleNewClue(std::uint32_t clueID);
@@ -166,28 +175,21 @@ class AreaScreen : public GpuScreen {
   virtual void onClickWalk();
   virtual void onClickBack();
   // The map's pick, with the map's manager (the area has left by then).
-  virtual void onSelectMapLocation(std::uint32_t areaID, ScreenManager& sm);
-  virtual void showExamineBox(const std::vector<std::uint32_t>& pages);
+  virtual void onSelectMapLocation(int areaID, ScreenManager& sm);
   // Touches of the back layer.
   virtual void onClickBackground(const std::string& path, const rt::gpu::Touch& touch);
   // A walk arrow; the path is the neighbour's name.
   virtual void onClickDirection(const std::string& path);
   // Touches of the character layer.
   virtual void onClickChar(const std::string& path, const rt::gpu::Touch& touch);
-  virtual void hideChar(std::uint32_t charID);
   // A hotspot tap: its pages and the point in the back layer's space.
   virtual void handleTouchScreen(const std::vector<std::uint32_t>& pages, rt::Point point);
   // The examine box's page handler and end handler.
   virtual void handleExamine(std::uint32_t page);
   virtual void handleExamineEnd();
   virtual void reEnableExamines();
-  virtual void handleWalkToNewArea(const std::shared_ptr<Area>& newArea);
   virtual void handleTalkToChar(const std::shared_ptr<Char>& character);
 
-  // The screen's files could not be read: it is not built and goes back.
-  bool loadFailed() const { return loadFailed_; }
-
- protected:
   // Places the menu bar for the viewport's height and the map button and
   // walk-mode rule.
   void placeMenuBar();

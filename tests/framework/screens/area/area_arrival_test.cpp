@@ -72,7 +72,7 @@ TEST_F(AreaArrival, enterFinishShowsTheMenuMarksTheAreaVisitedSavesAndEnablesTou
     EXPECT_EQ(screen->saves, 1);
     EXPECT_EQ(screen->_examinesEnabled, c.hasGrid);
     EXPECT_TRUE(screen->graphic->touchable());
-    manager().clear();
+    clearStage();
   }
 }
 
@@ -96,7 +96,7 @@ TEST_F(AreaArrival, theMenuBarIsPlacedForTheViewportHeight) {
     for (const char* bottom : {"options", "walk", "backButton"})
       EXPECT_EQ(screen->menuOffset(bottom), (rt::Point{0, c.bottom})) << bottom;
     EXPECT_EQ(screen->menuOffset("title"), (rt::Point{0, c.title}));
-    manager().clear();
+    clearStage();
   }
 }
 
@@ -109,7 +109,7 @@ TEST_F(AreaArrival, theMenuBarFollowsTheViewportWhileTheAreaShows) {
   EXPECT_EQ(screen->menuOffset("map").y, 0);
   // Under a menu its layers are gone; the return places the new ones for
   // the viewport of the moment.
-  push(std::make_shared<AbstractMenuScreen>());
+  push(menu());
   EXPECT_FALSE(screen->_menuPlayer);
   stage->resize(1024, 683);
   pop();
@@ -151,7 +151,7 @@ TEST_F(AreaArrival, theMapButtonIsThereOnceTheMapClueIsFound) {
     push(screen);
     EXPECT_EQ(screen->mapEnabled(), found);
     EXPECT_EQ(screen->menuOffset("map").x, found ? 0 : -1000);
-    manager().clear();
+    clearStage();
   }
 }
 
@@ -204,7 +204,7 @@ TEST_F(AreaArrival, hintSparklesShowWhileTheirPageIsUnreadAndHintsAreOn) {
     EXPECT_EQ(hints.getState("hint1")->visible, c.first);
     EXPECT_EQ(hints.getState("hint2")->visible, c.second);
     EXPECT_TRUE(hints.getState("hint3")->visible) << "no hint of that number";
-    manager().clear();
+    clearStage();
   }
 }
 
@@ -244,7 +244,7 @@ TEST_F(AreaArrival, aDepartingAreaTakesNoMoreTaps) {
   clues->findClue(kMapClue);
   auto screen = dock();
   push(screen);
-  manager().pushScreen(std::make_shared<AbstractMenuScreen>(), std::make_shared<FadeOutInCover>(1, 1));
+  manager().pushScreen(menu(), std::make_shared<FadeOutInCover>(1, 1));
   screen->hooks.clear();
   for (auto [x, y] : {std::pair{-448.0, -255.0}, {-268.0, -68.0}, {-200.0, -200.0}}) tap(x, y);
   EXPECT_TRUE(screen->hooks.empty());
@@ -275,7 +275,7 @@ TEST_F(AreaArrival, theStoryCheckDoesNothingOnceTheAreaHasBegunToLeave) {
     manager().pushScreen(std::make_shared<TalkingScreen>(), c.transition);
     runFrames(60);
     EXPECT_EQ(screen->storyChecks, 0);
-    manager().clear();
+    clearStage();
   }
 }
 

@@ -60,13 +60,13 @@ TEST_F(AreaAudio, theSamePieceAndTheSameAmbiencePlayOn) {
       {"walking to an area of the same piece", [&] { replace(screenFor(2)); }},
       {"a menu over the area and back",
        [&] {
-         push(std::make_shared<AbstractMenuScreen>());
+         push(menu());
          pop();
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    manager().clear();
+    clearStage();
     Audio::reset();
     Audio::music = std::make_shared<AudioTrack>(music, 0.7);
     Audio::ambient = std::make_shared<AudioTrack>(ambience, 0.4);

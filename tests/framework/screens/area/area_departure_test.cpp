@@ -60,21 +60,21 @@ TEST_F(AreaDeparture, theNextScreenAndTheOperationDecideLoadingSnapshotAndCharac
     Snap snap;
     bool charsHidden;
   };
-  auto menu = [] { return std::make_shared<AbstractMenuScreen>(); };
+  auto menuScreen = [] { return menu(); };
   auto talk = [] { return std::make_shared<TalkingScreen>(); };
   auto talkMenu = [] { return std::make_shared<TalkingOptionsScreen>(); };
   auto minds = [] { return std::make_shared<MindsScreen>(); };
   auto vector = [] { return std::make_shared<VectorScreen>(); };
   auto otherArea = [this] { return screenFor(1); };
   const Case cases[] = {
-      {"a menu pushed", menu, ScreenManager::PUSH, true, Snap::New, false},
+      {"a menu pushed", menuScreen, ScreenManager::PUSH, true, Snap::New, false},
       {"the conversation pushed", talk, ScreenManager::PUSH, false, Snap::New, true},
       {"the talk menu pushed", talkMenu, ScreenManager::PUSH, false, Snap::New, true},
       {"the deduction pushed", minds, ScreenManager::PUSH, false, Snap::New, false},
       {"another area in its place", otherArea, ScreenManager::REPLACE, false, Snap::None, false},
       {"another vector screen pushed", vector, ScreenManager::PUSH, false, Snap::None, false},
       {"the conversation in its place", talk, ScreenManager::REPLACE, false, Snap::Reused, true},
-      {"a menu in its place", menu, ScreenManager::REPLACE, true, Snap::Reused, false},
+      {"a menu in its place", menuScreen, ScreenManager::REPLACE, true, Snap::Reused, false},
       {"back to the conversation below", talk, ScreenManager::POP, false, Snap::Reused, true},
       {"back to the deduction below", minds, ScreenManager::POP, false, Snap::Reused, false},
   };
@@ -111,8 +111,7 @@ TEST_F(AreaDeparture, theNextScreenAndTheOperationDecideLoadingSnapshotAndCharac
     EXPECT_EQ(screen->graphic->numChildren(), 0u);
     for (const auto& p : screen->players()) EXPECT_FALSE(p);
 
-    manager().clear();
-    gpu().show();
+    clearStage();
   }
 }
 
@@ -122,7 +121,7 @@ TEST_F(AreaDeparture, aMenuOverTheAreaKeepsItLoadedAndTheReturnRebuildsTheLayers
   auto oldBack = screen->_backPlayer;
   auto data = screen->_vrimData;
   auto atlas = screen->_foreAtlas;
-  push(std::make_shared<AbstractMenuScreen>());
+  push(menu());
   files->asked.clear();
   pop();
   ASSERT_TRUE(screen->isRunning);
@@ -156,8 +155,7 @@ TEST_F(AreaDeparture, theSnapshotIsTheAdjustedSceneDarkenedByTheAreasBrightness)
     expectColourNear(snapshotAt(-200, -200), darkened(kBackColour, c.k));
     // Sally stays for the deduction.
     expectColourNear(snapshotAt(-268, -68), darkened(kForeColour, c.k));
-    manager().clear();
-    gpu().show();
+    clearStage();
   }
 }
 
@@ -171,8 +169,7 @@ TEST_F(AreaDeparture, everyColourGoesThroughTheSameAdjustment) {
     push(dock());
     push(std::make_shared<TalkingScreen>());
     expectColourNear(snapshotAt(-200, -200), darkened(colour, 0.9));
-    manager().clear();
-    gpu().show();
+    clearStage();
   }
 }
 
@@ -243,8 +240,7 @@ TEST_F(AreaDeparture, theSnapshotCoversTheViewport) {
     EXPECT_NEAR(bmp->x(), -512, 0.5);
     EXPECT_NEAR(bmp->y(), -ScreenManager::screenHeight / 2, 0.5);
     EXPECT_EQ(bmp->bitmapData()->getPixel32(0, 0) >> 24, 0xFFu) << "opaque";
-    manager().clear();
-    gpu().show();
+    clearStage();
   }
 }
 
@@ -252,8 +248,7 @@ TEST_F(AreaDeparture, theSnapshotShownAgainUnderAnotherManagerNeedsOne) {
   auto screen = dock();
   push(screen);
   push(std::make_shared<TalkingScreen>());
-  manager().clear();
-  gpu().show();
+  clearStage();
   // The area has left: it has no manager of its own.
   ASSERT_FALSE(screen->screenManager);
   rt::TraceCapture traces;

@@ -86,7 +86,7 @@ TEST_F(AreaLoading, eachScreenTypeReadsItsAtlasesAndEachLayerDrawsFromItsCacheWi
       ASSERT_TRUE(image);
       EXPECT_EQ(image->texture(), cacheOf(*screen, d.from)->getTexture(d.prefix, d.id));
     }
-    manager().clear();
+    clearStage();
   }
 }
 
@@ -153,7 +153,7 @@ TEST_F(AreaLoading, anAreaWithoutABoxMovieHasNoExamineBox) {
   push(screen);
   ASSERT_TRUE(screen->isRunning);
   EXPECT_FALSE(screen->_examineBox);
-  EXPECT_FALSE(files->wasAsked(std::string(AreaScreen::kMovieFolder) + kBoxMovie));
+  EXPECT_FALSE(files->wasAsked(std::string(AssetManager::kMovieFolder) + kBoxMovie));
 }
 
 // A missing or damaged file: the screen says which file, builds nothing and
@@ -215,7 +215,7 @@ TEST_F(AreaLoading, aMissingOrDamagedFileGoesBackToTheScreenBelow) {
     EXPECT_FALSE(screen->_backAtlas || screen->_animAtlas || screen->_foreAtlas)
         << "nothing half-made is kept";
     EXPECT_EQ(screen->storyChecks, 0);
-    manager().clear();
+    clearStage();
   }
 }
 

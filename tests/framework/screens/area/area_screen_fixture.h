@@ -197,6 +197,10 @@ inline std::vector<AtlasTexture> dockTextures() {
 class AreaScreenTest : public CoreFixture {
  protected:
   static constexpr const char* kBoxMovie = "centralboxes/CentralBoxDock.json";
+  static constexpr const char* kMenuMovie = "TestMenuGraphic";
+
+  // A menu screen (a case-file menu, the map, the options).
+  static std::shared_ptr<AbstractMenuScreen> menu() { return std::make_shared<AbstractMenuScreen>(kMenuMovie); }
 
   explicit AreaScreenTest(int width = 1024, int height = 683) {
     rt::display::resetDisplayServices();
@@ -232,6 +236,8 @@ class AreaScreenTest : public CoreFixture {
     GameData::clueList = clues;
     GameData::charList = chars;
 
+    AbstractMenuScreen::resetStatics();
+    addMenuMovie(*files, std::string(AssetManager::kMovieFolder) + "menus/" + kMenuMovie + ".json");
     TestArea{};  // the first area screen registers the aliases the files need
     writeArea("dock", dockLayers());
     writeArea("area1", dockLayers());
@@ -239,6 +245,7 @@ class AreaScreenTest : public CoreFixture {
   }
   ~AreaScreenTest() override {
     stage.reset();
+    AbstractMenuScreen::resetStatics();
     AreaScreen::resetStatics();
     VrimPlayerController::reset();
     GameData::reset();
@@ -257,7 +264,7 @@ class AreaScreenTest : public CoreFixture {
     addAtlas(*files, stem + "Back", kBackColour, 64, dockTextures());
     addAtlas(*files, stem + "Anim", kAnimColour, 64, dockTextures());
     addAtlas(*files, stem + "Fore", kForeColour, 64, dockTextures());
-    addBoxMovie(*files, std::string(AreaScreen::kMovieFolder) + kBoxMovie);
+    addBoxMovie(*files, std::string(AssetManager::kMovieFolder) + kBoxMovie);
   }
 
   // The screen of an area of the table, of a screen type.
@@ -286,6 +293,12 @@ class AreaScreenTest : public CoreFixture {
     settle();
   }
 
+  // Ends every screen (the snapshot goes with the layers) and shows the GPU
+  // layer again: a fresh start within a test.
+  void clearStage() {
+    manager().clear();
+    gpu().show();
+  }
   ScreenManager& manager() { return *stage->manager; }
   rt::gpu::Stage& gpu() { return stage->driver.gpu(); }
   bool snapshotShown() {
