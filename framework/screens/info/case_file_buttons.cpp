@@ -13,7 +13,8 @@ using rt::display::Event;
 using rt::display::EventType;
 using rt::display::MovieClip;
 
-std::shared_ptr<MovieClip> CaseFileButtons::clipNamed(const DisplayObjectContainer& parent, std::string_view name) {
+std::shared_ptr<MovieClip> CaseFileButtons::clipNamed(const DisplayObjectContainer& parent,
+                                                      std::string_view name) {
   return parent.child<MovieClip>(name);
 }
 
@@ -27,7 +28,8 @@ void CaseFileButtons::dim(DisplayObject& object) {
 
 void CaseFileButtons::listenForTaps(const rt::display::DisplayObjectPtr& object, const void* key,
                                     std::function<void()> onTap) {
-  if (auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(object)) container->setMouseChildren(false);
+  if (auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(object))
+    container->setMouseChildren(false);
   object->addEventListener(EventType::Click, key, [onTap = std::move(onTap)](Event& e) {
     e.stopPropagation();
     onTap();
@@ -51,7 +53,8 @@ void CaseFileButtons::stopListening(DisplayObject& object, const void* key) {
 void CaseFileButtons::playSurprise(const Char& character) {
   if (!character.surprised || character.surprised->empty() || !Audio::sfx) return;
   const auto& clips = *character.surprised;
-  const std::string& clip = clips[static_cast<std::size_t>(rt::random().nextInt(static_cast<int>(clips.size())))];
+  const std::string& clip =
+      clips[static_cast<std::size_t>(rt::random().nextInt(static_cast<int>(clips.size())))];
   Audio::sfx->playShortAudioFile("audio/surprised/" + character.name + "/" + clip + ".mp3");
 }
 

@@ -13,7 +13,8 @@ void SuspicionMeter::display(const Char& character, MovieClip& meter) {
   if (auto good = meter.child<MovieClip>("good")) good->gotoAndStop(static_cast<int>(found - marks) + 1);
   if (auto bar = meter.child<MovieClip>("bar"))
     bar->gotoAndStop(found == 0 ? 1 : 1 + static_cast<int>(BAR_STEPS * marks / found));
-  if (auto challenge = meter.child<MovieClip>("challenge")) showChallenge(*challenge, character.challengeStatus);
+  if (auto challenge = meter.child<MovieClip>("challenge"))
+    showChallenge(*challenge, character.challengeStatus);
 }
 
 void SuspicionMeter::showChallenge(MovieClip& marker, std::uint32_t challengeStatus) {

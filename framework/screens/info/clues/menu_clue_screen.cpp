@@ -74,8 +74,8 @@ void MenuClueScreen::takeDownClue() {
   if (!_menuGraphic) return;
   const int pages = clue ? static_cast<int>(clue->pages.size()) : 0;
   if (pages > 1)
-    processDisplay([this](const DisplayObjectPtr& tab) { CaseFileButtons::stopListening(*tab, this); }, *_menuGraphic,
-                   "page", pages + 1, 1);
+    processDisplay([this](const DisplayObjectPtr& tab) { CaseFileButtons::stopListening(*tab, this); },
+                   *_menuGraphic, "page", pages + 1, 1);
   if (interactive_) {
     const auto part = std::move(interactive_);
     part->destroy(_menuGraphic);

@@ -32,10 +32,11 @@ void MenuNotesSelectScreen::enterStart(const Ptr& oldScreen) {
   checkForFirstLayer(oldScreen);
 }
 
-void MenuNotesSelectScreen::buildButton(const std::shared_ptr<Area>& area, const std::shared_ptr<MovieClip>& button,
-                                        bool here) {
+void MenuNotesSelectScreen::buildButton(const std::shared_ptr<Area>& area,
+                                        const std::shared_ptr<MovieClip>& button, bool here) {
   if (area->hasFound) {
-    CaseFileButtons::listenAsButton(button, this, FRAME_VISITED, FRAME_PRESSED, [this, area] { choose(area); });
+    CaseFileButtons::listenAsButton(button, this, FRAME_VISITED, FRAME_PRESSED,
+                                    [this, area] { choose(area); });
     listened_.push_back(button);
     button->gotoAndStop(FRAME_VISITED);
   } else {

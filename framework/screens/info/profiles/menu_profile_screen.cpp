@@ -38,7 +38,8 @@ std::shared_ptr<MovieClip> MenuProfileScreen::profileClip() const {
 
 void MenuProfileScreen::setPictures(int nextHighlight, int prevHighlight) {
   if (!char_) return;
-  setNextPrev(facePicture(char_->nextFound) + nextHighlight, facePicture(char_->prevFound) + 2 + prevHighlight);
+  setNextPrev(facePicture(char_->nextFound) + nextHighlight,
+              facePicture(char_->prevFound) + 2 + prevHighlight);
 }
 
 // ---- the hooks ----
@@ -98,7 +99,8 @@ void MenuProfileScreen::goToTab(Tab tab) {
 void MenuProfileScreen::drawTab() {
   const int current = static_cast<int>(tab_) - 1;
   for (int i = 0; i < 3; ++i)
-    if (auto t = CaseFileButtons::clipNamed(*_menuGraphic, kTabNames[i])) t->gotoAndStop(i == current ? 1 : 2);
+    if (auto t = CaseFileButtons::clipNamed(*_menuGraphic, kTabNames[i]))
+      t->gotoAndStop(i == current ? 1 : 2);
   stopListeningToLines();
   auto profile = profileClip();
   if (!profile || !char_) {
@@ -109,7 +111,8 @@ void MenuProfileScreen::drawTab() {
   if (tab_ == Tab::Profile) {
     if (auto challenge = CaseFileButtons::clipNamed(*profile, "challenge"))
       SuspicionMeter::showChallenge(*challenge, char_->challengeStatus);
-    if (auto meter = CaseFileButtons::clipNamed(*profile, "suspicion")) SuspicionMeter::display(*char_, *meter);
+    if (auto meter = CaseFileButtons::clipNamed(*profile, "suspicion"))
+      SuspicionMeter::display(*char_, *meter);
     return;
   }
   const int first = tab_ == Tab::Page1 ? 1 : 1 + FACTS_PER_PAGE;
@@ -149,7 +152,8 @@ void MenuProfileScreen::markFact(int n) {
   const std::string remark =
       marked ? "QuorMenuSuspicious" + std::to_string(1 + rt::random().nextInt(REMARKS_SUSPICIOUS))
              : "QuorMenuNotSuspicious" + std::to_string(1 + rt::random().nextInt(REMARKS_NOT_SUSPICIOUS));
-  if (Audio::speech) remark_ = Audio::speech->playShortAudioFile(std::string(REMARK_FOLDER) + remark + ".mp3");
+  if (Audio::speech)
+    remark_ = Audio::speech->playShortAudioFile(std::string(REMARK_FOLDER) + remark + ".mp3");
 
   auto profile = profileClip();
   auto line = profile ? CaseFileButtons::clipNamed(*profile, lineName(n)) : nullptr;
@@ -188,7 +192,8 @@ void MenuProfileScreen::blink(int n, bool marked) {
   auto& handle = blinks_[static_cast<std::size_t>(n)];
   handle.stop();
   rt::TweenTarget progress{[] { return 0.0; }, mix, [weak] { return !weak.expired(); }};
-  handle = rt::tweens().fromTo({progress}, {0}, {1}, BLINK_SECONDS, rt::Ease::QuadIn, {.life = lifetime().token()});
+  handle = rt::tweens().fromTo({progress}, {0}, {1}, BLINK_SECONDS, rt::Ease::QuadIn,
+                               {.life = lifetime().token()});
 }
 
 // ---- browsing ----

@@ -21,7 +21,8 @@ void MenuProfileSelectScreen::enterStart(const Ptr& oldScreen) {
   if (_menuGraphic && GameData::charList) {
     for (const auto& item : GameData::charList->items()) {
       auto character = std::static_pointer_cast<Char>(item);
-      if (auto button = CaseFileButtons::clipNamed(*_menuGraphic, character->name)) buildButton(character, button);
+      if (auto button = CaseFileButtons::clipNamed(*_menuGraphic, character->name))
+        buildButton(character, button);
     }
   } else if (!GameData::charList) {
     rt::trace("[MenuProfileSelectScreen.enterStart] no character table");
@@ -34,12 +35,14 @@ void MenuProfileSelectScreen::buildButton(const std::shared_ptr<Char>& character
   button->gotoAndStop(FRAME_UP);
   if (character->hasFound || isCheating) {
     if (fadeOuts && fadeOuts->get(character->id)) CaseFileButtons::dim(*button);
-    CaseFileButtons::listenAsButton(button, this, FRAME_UP, FRAME_PRESSED, [this, character] { choose(character); });
+    CaseFileButtons::listenAsButton(button, this, FRAME_UP, FRAME_PRESSED,
+                                    [this, character] { choose(character); });
     listened_.push_back(button);
   } else {
     button->setVisible(false);
   }
-  if (auto meter = CaseFileButtons::clipNamed(*button, "suspicion")) SuspicionMeter::display(*character, *meter);
+  if (auto meter = CaseFileButtons::clipNamed(*button, "suspicion"))
+    SuspicionMeter::display(*character, *meter);
 }
 
 void MenuProfileSelectScreen::choose(const std::shared_ptr<Char>& character) {

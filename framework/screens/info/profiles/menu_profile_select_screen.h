@@ -40,7 +40,8 @@ class MenuProfileSelectScreen : public AbstractMenuScreen {
   void onClickPrev() override;
 
  private:
-  void buildButton(const std::shared_ptr<Char>& character, const std::shared_ptr<rt::display::MovieClip>& button);
+  void buildButton(const std::shared_ptr<Char>& character,
+                   const std::shared_ptr<rt::display::MovieClip>& button);
   void choose(const std::shared_ptr<Char>& character);
 
   std::vector<std::shared_ptr<rt::display::MovieClip>> listened_;

@@ -51,8 +51,12 @@ class SpyInteractive : public AbstractInteractiveClue {
     const rt::display::MovieClip* clip;
     int frame;
   };
-  void create(const std::shared_ptr<rt::display::MovieClip>& page) override { calls.push_back({"create", page.get(), page->currentFrame()}); }
-  void destroy(const std::shared_ptr<rt::display::MovieClip>& page) override { calls.push_back({"destroy", page.get(), page->currentFrame()}); }
+  void create(const std::shared_ptr<rt::display::MovieClip>& page) override {
+    calls.push_back({"create", page.get(), page->currentFrame()});
+  }
+  void destroy(const std::shared_ptr<rt::display::MovieClip>& page) override {
+    calls.push_back({"destroy", page.get(), page->currentFrame()});
+  }
   std::vector<Call> calls;
 };
 
@@ -124,7 +128,6 @@ class InfoFixture : public MenuFixture {
     areas.addPath(2, 3);
     areas.addPath(3, 4);
     for (std::uint32_t id : {2u, 4u, 1u}) areas.visitArea(id);
-
   }
   void install(std::shared_ptr<TestChars> c, std::shared_ptr<TestClues> k, std::shared_ptr<TestAreas> a) {
     story->chapter = 1;

@@ -28,10 +28,9 @@ struct Completion {
 };
 
 TEST_F(MenuInfoScreenTest, showsEachCompletionAndTheTotalOfSeparatelyTruncatedPartsAsValuePlusOne) {
-  for (const Completion t : {Completion{true, 72, 100, 100, 100, 100, 100, 100},
-                             Completion{true, 71, 99, 99, 99, 99, 99, 97},
-                             Completion{false, 0, 0, 0, 0, 0, 0, 0},
-                             Completion{false, 36, 50, 25, 36, 50, 25, 39}}) {
+  for (const Completion t :
+       {Completion{true, 72, 100, 100, 100, 100, 100, 100}, Completion{true, 71, 99, 99, 99, 99, 99, 97},
+        Completion{false, 0, 0, 0, 0, 0, 0, 0}, Completion{false, 36, 50, 25, 36, 50, 25, 39}}) {
     SCOPED_TRACE(testing::Message() << "total " << t.total);
     auto c = std::make_shared<TestChars>();
     auto person = c->addChar(3, "ada", 1);

@@ -25,7 +25,9 @@ class ProfilesTest : public InfoFixture {
   const std::shared_ptr<MenuProfileScreen>& page() const { return GameScreens::PROFILE(); }
   MovieClip& selectClip() const { return *select()->menuGraphic(); }
   MovieClip& pageClip() const { return *page()->menuGraphic(); }
-  std::shared_ptr<MovieClip> line(int n) const { return clipAt(pageClip(), "profile.info" + std::to_string(n)); }
+  std::shared_ptr<MovieClip> line(int n) const {
+    return clipAt(pageClip(), "profile.info" + std::to_string(n));
+  }
 
   // The profile page of a character, pushed over the base.
   void openPage(std::uint32_t charID) {
@@ -44,7 +46,8 @@ TEST_F(ProfilesTest, showsMetCharactersAndHidesOthersUnlessCheatingWithEveryMete
     manager->clear();
     AbstractMenuScreen::isCheating = cheating;
     open(select());
-    for (const char* name : {"ada", "bram", "dov"}) EXPECT_TRUE(selectClip().getChildByName(name)->visible()) << name;
+    for (const char* name : {"ada", "bram", "dov"})
+      EXPECT_TRUE(selectClip().getChildByName(name)->visible()) << name;
     EXPECT_EQ(selectClip().getChildByName("cleo")->visible(), cheating);
     EXPECT_EQ(frameOf(selectClip(), "cleo.suspicion.bad"), 2) << "the meter is drawn all the same";
     EXPECT_EQ(frameOf(selectClip(), "cleo.suspicion.bar"), 6);
@@ -188,8 +191,9 @@ TEST_F(ProfilesTest, theFactTabsShowFoundFactsWithTheirMarks) {
     std::vector<bool> shown, marked;  // lines first .. first + 3
     int first;
   };
-  for (const Case& c : {Case{"page1Tab", 2, Sfx::PAGE_TURN_2, {true, false, true, false}, {true, false, false, false}, 1},
-                        Case{"page2Tab", 3, Sfx::PAGE_TURN_1, {true, false, false, true}, {true, false, false, true}, 5}}) {
+  for (const Case& c :
+       {Case{"page1Tab", 2, Sfx::PAGE_TURN_2, {true, false, true, false}, {true, false, false, false}, 1},
+        Case{"page2Tab", 3, Sfx::PAGE_TURN_1, {true, false, false, true}, {true, false, false, true}, 5}}) {
     SCOPED_TRACE(c.tab);
     sound.mixer->plays.clear();
     tapTab(c.tab);
@@ -202,7 +206,8 @@ TEST_F(ProfilesTest, theFactTabsShowFoundFactsWithTheirMarks) {
       ASSERT_TRUE(l);
       EXPECT_EQ(l->visible(), c.shown[static_cast<std::size_t>(i)]) << "info" << c.first + i;
       if (c.shown[static_cast<std::size_t>(i)]) {
-        EXPECT_EQ(frameOf(*l, "stone"), c.marked[static_cast<std::size_t>(i)] ? 2 : 1) << "info" << c.first + i;
+        EXPECT_EQ(frameOf(*l, "stone"), c.marked[static_cast<std::size_t>(i)] ? 2 : 1)
+            << "info" << c.first + i;
       }
     }
   }
@@ -220,8 +225,9 @@ TEST_F(ProfilesTest, markingAFactFlipsItCountsItAndSpeaksARemarkOfThatKind) {
     const char* remark;
   };
   std::shared_ptr<FakeChannel> lastRemark;
-  for (const Step s : {Step{false, 1, "QuorMenuNotSuspicious([1-7])"}, Step{true, 2, "QuorMenuSuspicious([1-9]|1[01])"},
-                       Step{false, 1, "QuorMenuNotSuspicious([1-7])"}}) {
+  for (const Step s :
+       {Step{false, 1, "QuorMenuNotSuspicious([1-7])"}, Step{true, 2, "QuorMenuSuspicious([1-9]|1[01])"},
+        Step{false, 1, "QuorMenuNotSuspicious([1-7])"}}) {
     SCOPED_TRACE(s.remark);
     sound.mixer->plays.clear();
     tapLine(1);
@@ -231,7 +237,8 @@ TEST_F(ProfilesTest, markingAFactFlipsItCountsItAndSpeaksARemarkOfThatKind) {
     EXPECT_EQ(effects(), (std::vector<unsigned>{Sfx::ALERT}));
     const auto remarks = soundsUnder("audio/menus/chars/");
     ASSERT_EQ(remarks.size(), 1u);
-    EXPECT_TRUE(std::regex_match(remarks[0], std::regex(std::string("audio/menus/chars/") + s.remark + "\\.mp3")))
+    EXPECT_TRUE(
+        std::regex_match(remarks[0], std::regex(std::string("audio/menus/chars/") + s.remark + "\\.mp3")))
         << remarks[0];
     if (lastRemark) {
       EXPECT_TRUE(lastRemark->stopped) << "the remark before it stops";
@@ -307,8 +314,8 @@ TEST_F(ProfilesTest, browsingFollowsTheRingPassingNoOneAndKeepsTheTab) {
     EXPECT_EQ(page()->prevButton()->currentFrame(), s.prevPicture);
   }
   EXPECT_EQ(soundsUnder("audio/surprised/").size(), 1u) << "only ada has surprise clips";
-  EXPECT_EQ(effects(), (std::vector<unsigned>{Sfx::PAGE_TURN_2, Sfx::PAGE_TURN_2, Sfx::PAGE_TURN_1, Sfx::PAGE_TURN_2,
-                                              Sfx::PAGE_TURN_1, Sfx::PAGE_TURN_2}))
+  EXPECT_EQ(effects(), (std::vector<unsigned>{Sfx::PAGE_TURN_2, Sfx::PAGE_TURN_2, Sfx::PAGE_TURN_1,
+                                              Sfx::PAGE_TURN_2, Sfx::PAGE_TURN_1, Sfx::PAGE_TURN_2}))
       << "the tab's own toggle, then the menu's";
 }
 
