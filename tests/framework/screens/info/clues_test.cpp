@@ -42,19 +42,8 @@ class CluesTest : public InfoFixture {
   }
   // The slot a new run reads: clue `id` was looked at.
   bool lookedAtOnDisk(std::uint32_t id) {
-    rt::store::resetStores();
-    SaveData::reset();
-    SaveData::loadFromDisk();
-    if (!SaveData::slots[1]) return false;
-    auto k = std::make_shared<TestClues>();
-    auto c = std::make_shared<TestChars>();
-    auto a = std::make_shared<TestAreas>();
-    fillCase(*c, *k, *a, nullptr);
-    const auto live = GameData::clueList;
-    GameData::clueList = k;
-    GameData::applySaveData(*SaveData::slots[1]);
-    GameData::clueList = live;
-    return k->byID(id)->hasLookedAt;
+    const auto saved = caseOnDisk();
+    return saved && saved->clues->byID(id)->hasLookedAt;
   }
 };
 
@@ -170,21 +159,6 @@ TEST_F(CluesTest, aTapOpensTheCluePageWithTheMenuSlide) {
   settle();
   EXPECT_EQ(manager->currentScreen(), page());
   EXPECT_EQ(page()->clue, clues->byID(1));
-}
-
-TEST_F(CluesTest, browsingReplacesTheSelectionByTheNotesAheadAndTheProfilesBehind) {
-  open(select());
-  EXPECT_EQ(select()->nextButton()->currentFrame(), 5);
-  EXPECT_EQ(select()->prevButton()->currentFrame(), 1);
-  tap(*select()->nextButton());
-  settle();
-  EXPECT_EQ(manager->currentScreen(), GameScreens::NOTES_SELECT());
-  manager->replaceScreen(select());
-  settle();
-  tap(*select()->prevButton());
-  settle();
-  EXPECT_EQ(manager->currentScreen(), GameScreens::PROFILE_SELECT());
-  EXPECT_EQ(manager->stackLength(), 2u);
 }
 
 TEST_F(CluesTest, aPageOfSeveralTabsOpensOnTheFirstAndEveryTabShowsItsFoundFacts) {

@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,31 +138,34 @@ class InfoFixture : public MenuFixture {
     GameData::story = story;
   }
 
-  // The characters as a new run finds them in slot 1 on disk (empty when
-  // there is no such slot).
-  std::shared_ptr<TestChars> charsOnDisk() {
-    auto c = std::make_shared<TestChars>();
-    auto k = std::make_shared<TestClues>();
-    auto a = std::make_shared<TestAreas>();
-    fillCase(*c, *k, *a, nullptr);
+  // The case as a new run finds it in slot 1 on disk: fresh tables with the
+  // slot laid over them; none when there is no such slot.
+  struct SavedCase {
+    std::shared_ptr<TestChars> chars = std::make_shared<TestChars>();
+    std::shared_ptr<TestClues> clues = std::make_shared<TestClues>();
+    std::shared_ptr<TestAreas> areas = std::make_shared<TestAreas>();
+  };
+  std::optional<SavedCase> caseOnDisk() {
     rt::store::resetStores();
     SaveData::reset();
     SaveData::loadFromDisk();
-    if (!SaveData::slots[1]) return nullptr;
+    if (!SaveData::slots[1]) return std::nullopt;
+    SavedCase fresh;
+    fillCase(*fresh.chars, *fresh.clues, *fresh.areas, nullptr);
     const auto liveChars = GameData::charList;
     const auto liveClues = GameData::clueList;
     const auto liveAreas = GameData::areaList;
     const auto liveStory = GameData::story;
-    GameData::charList = c;
-    GameData::clueList = k;
-    GameData::areaList = a;
+    GameData::charList = fresh.chars;
+    GameData::clueList = fresh.clues;
+    GameData::areaList = fresh.areas;
     GameData::story = std::make_shared<Story>();
     GameData::applySaveData(*SaveData::slots[1]);
     GameData::charList = liveChars;
     GameData::clueList = liveClues;
     GameData::areaList = liveAreas;
     GameData::story = liveStory;
-    return c;
+    return fresh;
   }
 
   // Pushes a menu over the base as the game does: a 0.5 s slide in from the

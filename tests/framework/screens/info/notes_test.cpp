@@ -89,20 +89,6 @@ TEST_F(NotesTest, aPickerReportsTheAreaToItsCaller) {
   EXPECT_FALSE(select()->onSelect);
 }
 
-TEST_F(NotesTest, browsingReplacesTheSelectionByTheProfilesAheadAndTheCluesBehind) {
-  open(select());
-  EXPECT_EQ(select()->nextButton()->currentFrame(), 1);
-  EXPECT_EQ(select()->prevButton()->currentFrame(), 3);
-  tap(*select()->nextButton());
-  settle();
-  EXPECT_EQ(manager->currentScreen(), GameScreens::PROFILE_SELECT());
-  manager->replaceScreen(select());
-  settle();
-  tap(*select()->prevButton());
-  settle();
-  EXPECT_EQ(manager->currentScreen(), GameScreens::CLUE_SELECT());
-}
-
 TEST_F(NotesTest, thePageShowsTheAreasFrameWithFoundAndUnfoundNotes) {
   areas->findInfo(4, 0);
   areas->findInfo(4, 2);

@@ -115,5 +115,33 @@ TEST_F(MenuInfoScreenTest, stopsListeningToItsButtonsWhenItStartsToLeave) {
   EXPECT_EQ(manager->currentScreen(), base);
 }
 
+// Profiles, clues and notes form a ring through their browse buttons.
+TEST_F(MenuInfoScreenTest, theThreeSelectionsBrowseIntoEachOtherByReplacing) {
+  struct Case {
+    std::shared_ptr<AbstractMenuScreen> selection;
+    int nextPicture, prevPicture;
+    std::shared_ptr<AbstractScreen> next, prev;
+  };
+  const auto profileMenu = GameScreens::PROFILE_SELECT();
+  const auto clueMenu = GameScreens::CLUE_SELECT();
+  const auto notesMenu = GameScreens::NOTES_SELECT();
+  for (const Case& c :
+       {Case{profileMenu, 3, 5, clueMenu, notesMenu}, Case{clueMenu, 5, 1, notesMenu, profileMenu},
+        Case{notesMenu, 1, 3, profileMenu, clueMenu}}) {
+    SCOPED_TRACE(c.selection->traceName());
+    for (const bool forward : {true, false}) {
+      manager->clear();
+      open(c.selection);
+      EXPECT_EQ(c.selection->nextButton()->currentFrame(), c.nextPicture);
+      EXPECT_EQ(c.selection->prevButton()->currentFrame(), c.prevPicture);
+      tap(forward ? *c.selection->nextButton() : *c.selection->prevButton());
+      EXPECT_EQ(manager->lastTransition(), c.selection->menuTransition());
+      settle();
+      EXPECT_EQ(manager->currentScreen(), forward ? c.next : c.prev);
+      EXPECT_EQ(manager->stackLength(), 2u) << "replaced, not pushed";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zmtest

@@ -154,21 +154,6 @@ TEST_F(ProfilesTest, aTapPlaysASurpriseClipAndOpensThatCharactersPage) {
   EXPECT_EQ(pageClip().currentFrame(), 1) << "ada's profile frame";
 }
 
-TEST_F(ProfilesTest, browsingReplacesTheSelectionByTheCluesAheadAndTheNotesBehind) {
-  open(select());
-  EXPECT_EQ(select()->nextButton()->currentFrame(), 3);
-  EXPECT_EQ(select()->prevButton()->currentFrame(), 5);
-  tap(*select()->nextButton());
-  settle();
-  EXPECT_EQ(manager->currentScreen(), GameScreens::CLUE_SELECT());
-  EXPECT_EQ(manager->stackLength(), 2u) << "replaced, not pushed";
-  manager->replaceScreen(select());
-  settle();
-  tap(*select()->prevButton());
-  settle();
-  EXPECT_EQ(manager->currentScreen(), GameScreens::NOTES_SELECT());
-}
-
 TEST_F(ProfilesTest, thePageOpensOnTheProfileTabWithTheFacesOfTheRingNeighbours) {
   openPage(3);
   EXPECT_EQ(page()->currentTab(), Tab::Profile);
@@ -276,20 +261,20 @@ TEST_F(ProfilesTest, marksReachTheSlotOnDiskWhenThePageLeaves) {
   openPage(4);
   tapTab("page1Tab");
   tapLine(2);
-  EXPECT_FALSE(charsOnDisk()) << "nothing saved while the page is open";
+  EXPECT_FALSE(caseOnDisk()) << "nothing saved while the page is open";
   goBack();
-  auto saved = charsOnDisk();
+  const auto saved = caseOnDisk();
   ASSERT_TRUE(saved);
-  EXPECT_TRUE(saved->byID(4)->infoSuspicious.get(0));
-  EXPECT_FALSE(saved->byID(4)->infoSuspicious.get(1));
-  EXPECT_EQ(saved->byID(4)->infoSuspiciousNum, 1u);
+  EXPECT_TRUE(saved->chars->byID(4)->infoSuspicious.get(0));
+  EXPECT_FALSE(saved->chars->byID(4)->infoSuspicious.get(1));
+  EXPECT_EQ(saved->chars->byID(4)->infoSuspiciousNum, 1u);
 }
 
 TEST_F(ProfilesTest, aVisitWithoutMarksWritesNothing) {
   openPage(4);
   tapTab("page1Tab");
   goBack();
-  EXPECT_FALSE(charsOnDisk());
+  EXPECT_FALSE(caseOnDisk());
 }
 
 TEST_F(ProfilesTest, browsingFollowsTheRingPassingNoOneAndKeepsTheTab) {
