@@ -90,6 +90,19 @@ void findAllFacts(CharList& chars, std::uint32_t charID) {
   for (std::uint32_t fact = 0; fact < character->infoNum; ++fact) chars.findInfo(charID, fact);
 }
 
+// For the ids first to last in order: `find` marks the record found, then
+// the list finds its facts (or notes) 0 up to its count. An id without a
+// record is passed over.
+template <class List, class Find>
+void revealAll(List& list, std::uint32_t first, std::uint32_t last, Find find) {
+  for (std::uint32_t id = first; id <= last; ++id) {
+    const auto record = list.byID(id);
+    if (!record) continue;
+    find(id, *record);
+    for (std::uint32_t fact = 0; fact < record->infoNum; ++fact) list.findInfo(id, fact);
+  }
+}
+
 }  // namespace
 
 // ---- registration ----
@@ -145,36 +158,25 @@ void ZMGameAnd::onVisitAll() {
 void ZMGameAnd::onAllClues() {
   if (!caseOpen("[ZMGameAnd.onAllClues]")) return;
   ClueList& clues = *GameData::clueList;
-  for (std::uint32_t id = ZMClues::ID_POLICE_FILE; id <= kLastRevealedClue; ++id) {
-    const auto clue = clues.byID(id);
-    if (!clue) continue;
-    clues.findClue(id);
-    for (std::uint32_t fact = 0; fact < clue->infoNum; ++fact) clues.findInfo(id, fact);
-  }
+  revealAll(clues, ZMClues::ID_POLICE_FILE, kLastRevealedClue,
+            [&](std::uint32_t id, Clue&) { clues.findClue(id); });
 }
 
 void ZMGameAnd::onAllChars() {
   if (!caseOpen("[ZMGameAnd.onAllChars]")) return;
   CharList& chars = *GameData::charList;
-  for (std::uint32_t id = ZMChars::ID_QUORVELL; id <= ZMChars::ID_BOAT_QUORVELL; ++id) {
-    const auto character = chars.byID(id);
-    if (!character) continue;
+  revealAll(chars, ZMChars::ID_QUORVELL, ZMChars::ID_BOAT_QUORVELL, [&](std::uint32_t id, Char& character) {
     chars.meetChar(id);
     // Solved also where there is no challenge.
-    character->challengeStatus = Char::CHAL_SOLVED;
-    findAllFacts(chars, id);
-  }
+    character.challengeStatus = Char::CHAL_SOLVED;
+  });
 }
 
 void ZMGameAnd::onAllNotes() {
   if (!caseOpen("[ZMGameAnd.onAllNotes]")) return;
   AreaList& areas = *GameData::areaList;
-  for (std::uint32_t id = ZMAreas::ID_AREA_A_Dock; id <= ZMAreas::ID_AREA_N_Museum; ++id) {
-    const auto area = areas.byID(id);
-    if (!area) continue;
-    areas.visitArea(id);
-    for (std::uint32_t note = 0; note < area->infoNum; ++note) areas.findInfo(id, note);
-  }
+  revealAll(areas, ZMAreas::ID_AREA_A_Dock, ZMAreas::ID_AREA_N_Museum,
+            [&](std::uint32_t id, Area&) { areas.visitArea(id); });
 }
 
 // ---- talking to anyone ----
