@@ -4,17 +4,14 @@
 
 #include "framework/audio/sfx.h"
 #include "framework/data/game_data.h"
+#include "framework/ui/press_look.h"
 #include "library/audio/audio.h"
 #include "runtime/core/trace.h"
 
 using rt::display::Event;
-using rt::display::EventType;
 using rt::display::MovieClip;
 
 namespace {
-
-constexpr EventType kLocationEvents[] = {EventType::MouseDown, EventType::MouseUp, EventType::RollOut,
-                                         EventType::Click};
 
 std::shared_ptr<MovieClip> hereMarker(const MovieClip& button) { return button.child<MovieClip>("here"); }
 
@@ -114,12 +111,7 @@ void MapScreen::showConnections(const Area& area) {
 }
 
 void MapScreen::wireLocation(const std::shared_ptr<MovieClip>& button, std::uint32_t areaID) {
-  MovieClip* b = button.get();
-  button->addEventListener(EventType::MouseDown, this, [b](Event&) { b->gotoAndStop(FRAME_PRESSED); });
-  const auto lift = [b](Event&) { b->gotoAndStop(FRAME_SELECTABLE); };
-  button->addEventListener(EventType::MouseUp, this, lift);
-  button->addEventListener(EventType::RollOut, this, lift);
-  button->addEventListener(EventType::Click, this, [this, areaID](Event& e) {
+  wirePressLook(*button, this, FRAME_PRESSED, FRAME_SELECTABLE, [this, areaID](Event& e) {
     e.stopImmediatePropagation();
     onClickLocation(areaID);
   });
@@ -153,7 +145,7 @@ void MapScreen::setHere(const Area& area) {
 
 void MapScreen::unwireLocations() {
   for (const auto& button : _buttons) {
-    for (EventType t : kLocationEvents) button->removeEventListener(t, this);
+    unwirePressLook(*button, this);
     hideHere(*button);
   }
   _buttons.clear();

@@ -9,6 +9,7 @@
 #include "framework/screens/info/profiles/menu_profile_select_screen.h"
 #include "framework/screens/talking/presented_clue_screen.h"
 #include "framework/screens/talking/talking_screen.h"
+#include "framework/ui/press_look.h"
 #include "library/assets/asset_manager.h"
 #include "library/audio/audio.h"
 #include "library/resize/resizable_stage.h"
@@ -22,10 +23,6 @@ using rt::display::EventType;
 using rt::display::MovieClip;
 
 namespace {
-
-// The listeners every button may carry.
-constexpr EventType kButtonEvents[] = {EventType::MouseDown, EventType::MouseUp, EventType::RollOut,
-                                       EventType::Click};
 
 const char* const kTopicButtons[] = {"option1", "option2", "option3", "option4"};
 
@@ -149,17 +146,11 @@ void TalkingOptionsScreen::createButton(const std::string& name, int state, std:
     if (lockedTap) clip->addEventListener(EventType::Click, this, [lockedTap](Event&) { lockedTap(); });
     return;
   }
-  MovieClip* c = clip.get();
-  clip->addEventListener(EventType::MouseDown, this, [c](Event&) { c->gotoAndStop(STATE_PRESSED); });
-  const auto lift = [c, state](Event&) { c->gotoAndStop(state); };
-  clip->addEventListener(EventType::MouseUp, this, lift);
-  clip->addEventListener(EventType::RollOut, this, lift);
-  clip->addEventListener(EventType::Click, this, [tap](Event&) { tap(); });
+  wirePressLook(*clip, this, STATE_PRESSED, state, [tap](Event&) { tap(); });
 }
 
 void TalkingOptionsScreen::removeButtons() {
-  for (const auto& b : _buttons)
-    for (EventType t : kButtonEvents) b.clip->removeEventListener(t, this);
+  for (const auto& b : _buttons) unwirePressLook(*b.clip, this);
   _buttons.clear();
   if (_back) _back->removeEventListener(EventType::Click, this);
   _back.reset();
@@ -191,12 +182,7 @@ void TalkingOptionsScreen::onClickPresentClue() {
   const auto& picker = GameScreens::CLUE_SELECT();
   picker->fadeOuts = char_->hasShownClue;
   picker->showSlime = char_->id == SLIME_CHAR_ID;
-  const std::weak_ptr<AbstractScreen> weak = weak_from_this();
-  picker->onSelect = [weak](int id, ScreenManager& manager) {
-    if (auto self = std::dynamic_pointer_cast<TalkingOptionsScreen>(weak.lock()))
-      self->onSelectClue(id, manager);
-  };
-  screenManager->pushScreen(picker, std::make_shared<SlideIn>(PICKER_SLIDE_SECONDS, true));
+  pushPicker(picker, &TalkingOptionsScreen::onSelectClue);
 }
 
 void TalkingOptionsScreen::onClickPresentProfile() {
@@ -204,10 +190,14 @@ void TalkingOptionsScreen::onClickPresentProfile() {
   Audio::sfx->playShortAudioID(Sfx::CLICK);
   const auto& picker = GameScreens::PROFILE_SELECT();
   picker->fadeOuts = char_->hasShownChar;
+  pushPicker(picker, &TalkingOptionsScreen::onSelectChar);
+}
+
+void TalkingOptionsScreen::pushPicker(const std::shared_ptr<AbstractMenuScreen>& picker, Choice choice) {
   const std::weak_ptr<AbstractScreen> weak = weak_from_this();
-  picker->onSelect = [weak](int id, ScreenManager& manager) {
+  picker->onSelect = [weak, choice](int id, ScreenManager& manager) {
     if (auto self = std::dynamic_pointer_cast<TalkingOptionsScreen>(weak.lock()))
-      self->onSelectChar(id, manager);
+      ((*self).*choice)(id, manager);
   };
   screenManager->pushScreen(picker, std::make_shared<SlideIn>(PICKER_SLIDE_SECONDS, true));
 }
@@ -250,46 +240,48 @@ bool TalkingOptionsScreen::hasFrame(std::uint32_t conversation) const {
 
 // ---- the picker choices ----
 
-void TalkingOptionsScreen::onSelectClue(int clueID, ScreenManager& manager) {
-  if (!char_ || clueID < 0) {
-    rt::trace("[TalkingOptionsScreen.onSelectClue] nothing to show:", clueID);
-    manager.popScreen();
-    return;
+bool TalkingOptionsScreen::leavePicker(const char* where, int id, ScreenManager& manager) {
+  if (!char_ || id < 0) {
+    rt::trace(where, "nothing to show:", id);
+    manager.popScreen();  // back to this menu
+    return false;
   }
-  const auto id = static_cast<std::uint32_t>(clueID);
-  const std::uint32_t convo = Conversations::clue(id);
   // The picker goes without this menu showing; the answer swaps straight
   // from the picker.
   manager.popScreen(nullptr, false);
+  return true;
+}
 
+void TalkingOptionsScreen::answer(ScreenManager& manager, BoolList& shownTo, std::uint32_t id,
+                                  std::uint32_t conversation, unsigned (*nextGeneric)()) {
+  const bool shown = shownTo.get(id);
+  shownTo.set(id);
+  // Only a generic answer moves the rotation on.
+  pushConversation(manager, hasFrame(conversation) ? conversation : nextGeneric(), shown);
+}
+
+void TalkingOptionsScreen::onSelectClue(int clueID, ScreenManager& manager) {
+  if (!leavePicker("[TalkingOptionsScreen.onSelectClue]", clueID, manager)) return;
+  const auto id = static_cast<std::uint32_t>(clueID);
+  const std::uint32_t convo = Conversations::clue(id);
   const Char::Conversation* entry = char_->conversation(convo);
   const auto* screen = entry ? std::get_if<std::shared_ptr<AbstractScreen>>(entry) : nullptr;
-  if (screen && *screen) {
-    char_->hasShownClue.set(id);
-    auto clue = GameData::clueList ? GameData::clueList->byID(id) : nullptr;
-    if (!clue) rt::trace("[TalkingOptionsScreen.onSelectClue] no clue", id);
-    if (auto* taker = dynamic_cast<PresentedClueScreen*>(screen->get()))
-      taker->clue = std::move(clue);
-    else
-      rt::trace("[TalkingOptionsScreen.onSelectClue] the screen answering", convo, "takes no clue");
-    manager.pushScreen(*screen);
+  if (!screen || !*screen) {
+    answer(manager, char_->hasShownClue, id, convo, &Conversations::clueGenericNext);
     return;
   }
-  const bool shown = char_->hasShownClue.get(id);
   char_->hasShownClue.set(id);
-  pushConversation(manager, hasFrame(convo) ? convo : Conversations::clueGenericNext(), shown);
+  auto clue = GameData::clueList ? GameData::clueList->byID(id) : nullptr;
+  if (!clue) rt::trace("[TalkingOptionsScreen.onSelectClue] no clue", id);
+  if (auto* taker = dynamic_cast<PresentedClueScreen*>(screen->get()))
+    taker->clue = std::move(clue);
+  else
+    rt::trace("[TalkingOptionsScreen.onSelectClue] the screen answering", convo, "takes no clue");
+  manager.pushScreen(*screen);
 }
 
 void TalkingOptionsScreen::onSelectChar(int charID, ScreenManager& manager) {
-  if (!char_ || charID < 0) {
-    rt::trace("[TalkingOptionsScreen.onSelectChar] nothing to show:", charID);
-    manager.popScreen();
-    return;
-  }
+  if (!leavePicker("[TalkingOptionsScreen.onSelectChar]", charID, manager)) return;
   const auto id = static_cast<std::uint32_t>(charID);
-  const std::uint32_t convo = Conversations::profile(id);
-  manager.popScreen(nullptr, false);
-  const bool shown = char_->hasShownChar.get(id);
-  char_->hasShownChar.set(id);
-  pushConversation(manager, hasFrame(convo) ? convo : Conversations::profileGenericNext(), shown);
+  answer(manager, char_->hasShownChar, id, Conversations::profile(id), &Conversations::profileGenericNext);
 }

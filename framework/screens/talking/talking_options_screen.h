@@ -28,6 +28,7 @@
 #include "library/screens/screens/vector_screen.h"
 #include "runtime/display/movie_clip.h"
 
+class AbstractMenuScreen;
 class ScreenManager;
 
 class TalkingOptionsScreen : public VectorScreen {
@@ -95,6 +96,9 @@ class TalkingOptionsScreen : public VectorScreen {
   void onClickChallenge();
   void onClickChallengeLocked();
   void onClickBack();
+  // A picker set to report to a choice, slid in from the left.
+  using Choice = void (TalkingOptionsScreen::*)(int id, ScreenManager& screenManager);
+  void pushPicker(const std::shared_ptr<AbstractMenuScreen>& picker, Choice choice);
 
   // The conversation screen set to this character and a conversation,
   // pushed without a transition.
@@ -102,6 +106,14 @@ class TalkingOptionsScreen : public VectorScreen {
                         bool challenge = false);
   // Whether the character's entry for a conversation is a frame.
   bool hasFrame(std::uint32_t conversation) const;
+  // Pops the picker unshown; with nothing to show (no character, a bad id)
+  // pops it back to this menu instead and gives false.
+  bool leavePicker(const char* where, int id, ScreenManager& manager);
+  // The conversation answering an item shown: the replay flag is the item's
+  // shown mark, read before it is set; the character's own answer when it
+  // has a frame, else the next generic one.
+  void answer(ScreenManager& manager, BoolList& shownTo, std::uint32_t id, std::uint32_t conversation,
+              unsigned (*nextGeneric)());
 
   std::shared_ptr<rt::display::MovieClip> _menu;
   std::vector<Button> _buttons;

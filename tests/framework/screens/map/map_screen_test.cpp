@@ -190,7 +190,7 @@ TEST_F(MapScreenTest, showsTheMarkerOnlyOnTheCurrentAreaAndNoneWithShowHereOff) 
   };
   visit({0, 1, 3, 1});  // back in the mill
   ASSERT_EQ(areas->currentAreaID, 1);
-  for (const Case c : {Case{"shown", true, {"mill"}}, Case{"not shown", false, {}}}) {
+  for (const Case& c : {Case{"shown", true, {"mill"}}, Case{"not shown", false, {}}}) {
     SCOPED_TRACE(c.what);
     map->showHere = c.showHere;
     open();
@@ -207,7 +207,7 @@ TEST_F(MapScreenTest, showsTheMarkerOnlyOnTheCurrentAreaAndNoneWithShowHereOff) 
 }
 
 TEST_F(MapScreenTest, showsTheStorysHintFrameOnEveryEntry) {
-  for (const auto [chapter, frame] : {std::pair{1, 2}, {2, 3}, {3, 6}, {4, 5}}) {
+  for (const auto& [chapter, frame] : {std::pair{1, 2}, {2, 3}, {3, 6}, {4, 5}}) {
     SCOPED_TRACE(chapter);
     story->chapter = chapter;
     open();

@@ -144,23 +144,28 @@ class TalkingOptionsScreenTest : public MenuFixture {
     settle();
   }
   // Presents an item through its picker: the tap, the slide in, the choice.
-  void present(const std::string& button, int id) {
+  // The picker a present button opens, once it has slid in.
+  std::shared_ptr<AbstractMenuScreen> openPicker(const std::string& button) {
     tapButton(button);
-    const auto& picker = button == "presentClue"
-                             ? std::static_pointer_cast<AbstractMenuScreen>(GameScreens::CLUE_SELECT())
-                             : std::static_pointer_cast<AbstractMenuScreen>(GameScreens::PROFILE_SELECT());
-    ASSERT_EQ(manager->currentScreen(), picker);
-    ASSERT_TRUE(picker->onSelect);
+    std::shared_ptr<AbstractMenuScreen> picker = GameScreens::PROFILE_SELECT();
+    if (button == "presentClue") picker = GameScreens::CLUE_SELECT();
+    EXPECT_EQ(manager->currentScreen(), picker);
+    EXPECT_TRUE(picker->onSelect);
+    return picker;
+  }
+  // A choice in the picker. The picker goes without the menu showing in
+  // between: one swap, from the picker straight to the answer.
+  void choose(const std::shared_ptr<AbstractMenuScreen>& picker, int id) {
     const auto select = picker->onSelect;
+    ASSERT_TRUE(select);
     int swaps = 0;
     manager->onSwapStart.add(this, [&swaps] { ++swaps; });
     select(id, *manager);
     settle();
     manager->onSwapStart.remove(this);
-    // The picker went without the menu showing in between: one swap, from
-    // the picker straight to the answer.
     EXPECT_EQ(swaps, 1);
   }
+  void present(const std::string& button, int id) { choose(openPicker(button), id); }
   void expectConversation(std::uint32_t charID, std::uint32_t conversation, bool replaying,
                           bool challenge = false) {
     ASSERT_EQ(manager->currentScreen(), talking());
@@ -227,10 +232,14 @@ TEST_F(TalkingOptionsScreenTest, theButtonStatesFollowTheChapterTheChallengeAndC
       EXPECT_EQ(clip(name)->currentFrame(), T::STATE_SEEN) << name;
     }
     EXPECT_EQ(clip("challenge")->currentFrame(), c.challenge);
-    if (c.challenge == T::STATE_LOCKED)
+    if (c.challenge == T::STATE_LOCKED) {
       EXPECT_EQ(clip("challenge")->child<MovieClip>("inner")->currentFrame(), T::INNER_LOCKED_FRAME);
-    for (const char* name : {"option1", "challenge", "back"})
-      EXPECT_FALSE(clip(name)->mouseChildren()) << name;
+    }
+    for (const char* name : {"option1", "challenge", "back"}) {
+      const auto button = clip(name);
+      ASSERT_TRUE(button) << name;
+      EXPECT_FALSE(button->mouseChildren()) << name;
+    }
   }
 }
 
@@ -415,15 +424,11 @@ TEST_F(TalkingOptionsScreenTest, presentingAProfileReadsTheReplayFlagBeforeTheSh
     manager->clear();
     showBase();
     open(kSally);
-    tap(*clip("presentProfile"));
-    const auto& picker = GameScreens::PROFILE_SELECT();
-    ASSERT_TRUE(picker->fadeOuts);
-    EXPECT_EQ(*picker->fadeOuts, character(kSally)->hasShownChar);
-    settle();
-    const auto select = picker->onSelect;
-    ASSERT_TRUE(select);
-    select(static_cast<int>(c.shown), *manager);
-    settle();
+    const auto picker = openPicker("presentProfile");
+    const auto& fadeOuts = GameScreens::PROFILE_SELECT()->fadeOuts;
+    ASSERT_TRUE(fadeOuts);
+    EXPECT_EQ(*fadeOuts, character(kSally)->hasShownChar);
+    choose(picker, static_cast<int>(c.shown));
     const auto convo = talking()->conversation;
     if (c.conversation)
       EXPECT_EQ(convo, c.conversation);
