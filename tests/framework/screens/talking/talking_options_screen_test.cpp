@@ -105,6 +105,13 @@ class TalkingOptionsScreenTest : public MenuFixture {
     GameData::story = story;
     GameData::setSaveSlotID(1);
     story->chapter = 1;
+    // The conversation screen as it was set when the swap to it began, so
+    // that what it does once shown does not blur what the menu asked for.
+    manager->onSwapStart.add(&started, [this] {
+      const auto& t = talking();
+      if (manager->screenStack().empty() || manager->screenStack().back() != t) return;
+      started.push_back({t->getChar(), t->conversation, t->isReplaying, t->challenge, stackNames()});
+    });
     showBase();
   }
   ~TalkingOptionsScreenTest() override {
@@ -132,7 +139,7 @@ class TalkingOptionsScreenTest : public MenuFixture {
   }
   // Back from whatever covers the menu.
   void backToMenu() {
-    manager->popScreen();
+    if (manager->currentScreen() != menu()) manager->popScreen();
     settle();
     ASSERT_EQ(manager->currentScreen(), menu());
   }
@@ -159,21 +166,40 @@ class TalkingOptionsScreenTest : public MenuFixture {
     const auto select = picker->onSelect;
     ASSERT_TRUE(select);
     int swaps = 0;
-    manager->onSwapStart.add(this, [&swaps] { ++swaps; });
+    manager->onSwapStart.add(&swaps, [&swaps] { ++swaps; });
     select(id, *manager);
     settle();
-    manager->onSwapStart.remove(this);
+    manager->onSwapStart.remove(&swaps);
     EXPECT_EQ(swaps, 1);
   }
   void present(const std::string& button, int id) { choose(openPicker(button), id); }
+  // Exactly one conversation was pushed since the last look, set so.
   void expectConversation(std::uint32_t charID, std::uint32_t conversation, bool replaying,
                           bool challenge = false) {
-    ASSERT_EQ(manager->currentScreen(), talking());
-    EXPECT_EQ(talking()->getChar(), character(charID));
-    EXPECT_EQ(talking()->conversation, conversation);
-    EXPECT_EQ(talking()->isReplaying, replaying);
-    EXPECT_EQ(talking()->challenge, challenge);
+    ASSERT_EQ(started.size(), 1u);
+    const Started got = started.back();
+    started.clear();
+    EXPECT_EQ(got.character, character(charID));
+    EXPECT_EQ(got.conversation, conversation);
+    EXPECT_EQ(got.replaying, replaying);
+    EXPECT_EQ(got.challenge, challenge);
+    EXPECT_EQ(got.stack, (std::vector<std::string>{"base", nameOf(menu()), nameOf(talking())}));
   }
+  // The conversation of the one conversation pushed since the last look.
+  std::uint32_t startedConversation() {
+    EXPECT_EQ(started.size(), 1u);
+    const std::uint32_t convo = started.empty() ? 0 : started.back().conversation;
+    started.clear();
+    return convo;
+  }
+
+  struct Started {
+    std::shared_ptr<Char> character;
+    std::uint32_t conversation;
+    bool replaying, challenge;
+    std::vector<std::string> stack;
+  };
+  std::vector<Started> started;
 
   std::filesystem::path storeDir;
   std::shared_ptr<ClueTakingScreen> clueTaker =
@@ -262,6 +288,8 @@ TEST_F(TalkingOptionsScreenTest, aTopicOpensItsConversationAndIsMarkedHeardBefor
   story->chapter = 3;
   for (unsigned topic = 1; topic <= 4; ++topic) {
     SCOPED_TRACE(topic);
+    manager->clear();
+    showBase();
     open(kHarper);
     const std::string name = "option" + std::to_string(topic);
     const auto at = centreOf(*clip(name));
@@ -277,10 +305,6 @@ TEST_F(TalkingOptionsScreenTest, aTopicOpensItsConversationAndIsMarkedHeardBefor
     EXPECT_EQ(clip(name)->currentFrame(), T::STATE_SEEN);
     tapButton(name);
     expectConversation(kHarper, 10 + topic, /*replaying=*/true);
-    manager->popScreen();
-    settle();
-    manager->popScreen();
-    settle();
   }
 }
 
@@ -364,7 +388,6 @@ TEST_F(TalkingOptionsScreenTest, aClueWithItsOwnReplyPlaysItAndReplaysItTheSecon
   open(kSally);
   present("presentClue", 5);
   expectConversation(kSally, Conversations::clue(5), /*replaying=*/false);
-  EXPECT_EQ(stackNames(), (std::vector<std::string>{"base", nameOf(menu()), nameOf(talking())}));
   EXPECT_TRUE(character(kSally)->hasShownClue.get(5));
   backToMenu();
   present("presentClue", 5);
@@ -374,10 +397,10 @@ TEST_F(TalkingOptionsScreenTest, aClueWithItsOwnReplyPlaysItAndReplaysItTheSecon
 TEST_F(TalkingOptionsScreenTest, cluesWithoutAnOwnReplyRotateTheGenericReplies) {
   open(kSally);
   present("presentClue", 7);
-  const auto first = talking()->conversation;
+  const auto first = startedConversation();
   backToMenu();
   present("presentClue", 13);
-  const auto second = talking()->conversation;
+  const auto second = startedConversation();
   EXPECT_NE(first, second);
   for (auto reply : {first, second}) {
     EXPECT_GE(reply, Conversations::clueGeneric(0));
@@ -412,12 +435,13 @@ TEST_F(TalkingOptionsScreenTest, presentingAProfileReadsTheReplayFlagBeforeTheSh
     const char* what;
     std::uint32_t shown;
     bool shownBefore;
-    std::uint32_t conversation;  // 0: a generic reply
+    std::uint32_t conversation;
   };
   const Case cases[] = {
       {"own reply", kHarper, false, Conversations::profile(kHarper)},
       {"own reply again", kHarper, true, Conversations::profile(kHarper)},
-      {"generic reply", kWeybridge, false, 0},
+      // No own reply: the first generic reply of the run.
+      {"generic reply", kWeybridge, false, Conversations::profileGeneric(1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -429,13 +453,7 @@ TEST_F(TalkingOptionsScreenTest, presentingAProfileReadsTheReplayFlagBeforeTheSh
     ASSERT_TRUE(fadeOuts);
     EXPECT_EQ(*fadeOuts, character(kSally)->hasShownChar);
     choose(picker, static_cast<int>(c.shown));
-    const auto convo = talking()->conversation;
-    if (c.conversation)
-      EXPECT_EQ(convo, c.conversation);
-    else
-      EXPECT_TRUE(convo >= Conversations::profileGeneric(0) && convo <= Conversations::profileGeneric(2))
-          << convo;
-    EXPECT_EQ(talking()->isReplaying, c.shownBefore);
+    expectConversation(kSally, c.conversation, c.shownBefore);
     EXPECT_TRUE(character(kSally)->hasShownChar.get(c.shown));
   }
 }
@@ -504,7 +522,7 @@ TEST_F(TalkingOptionsScreenTest, everyArrivalSavesWhatWasHeardAndShown) {
   };
   open(kSally);
   EXPECT_FALSE(savedTalked().get(1));
-  tapButton("option2");
+  tap(*clip("option2"));
   // The mark is set, but reaches the slot at the menu's next arrival.
   EXPECT_TRUE(character(kSally)->hasTalkedOptions.get(1));
   EXPECT_FALSE(savedTalked().get(1));
