@@ -215,7 +215,9 @@ TEST_F(StandinPack, gridsOpenEachHotspotsPagesOverItAndNotBesideIt) {
             << "beside hotspot " << i + 1 << " at " << x << ", " << y;
       }
     }
-    if (!p.wholeScene) EXPECT_FALSE(grid->getFrames(-500, -370)) << "a corner of the scene";
+    if (!p.wholeScene) {
+      EXPECT_FALSE(grid->getFrames(-500, -370)) << "a corner of the scene";
+    }
   }
 }
 
@@ -274,7 +276,9 @@ TEST_F(StandinPack, hotspotsGiveThePagesTheCaseNeedsAndKeepHandlerPagesOff) {
   // The cart's video replaces the screen when page 12 is left, so 12 ends its box.
   for (const auto& pages : placeOf(A::ID_CLOSEUP_Cart).hotspots) {
     const auto at = std::find(pages.begin(), pages.end(), 12u);
-    if (at != pages.end()) EXPECT_EQ(at + 1, pages.end());
+    if (at != pages.end()) {
+      EXPECT_EQ(at + 1, pages.end());
+    }
   }
 }
 

@@ -158,7 +158,9 @@ TEST(ExamineGrid, givesAHotspotToThePointsWhoseNearestCellCentreItHolds) {
   for (const auto& c : cases) {
     const auto* pages = (*grid)->getFrames(c.x, c.y);
     EXPECT_EQ(pages != nullptr, c.in) << c.x << ", " << c.y;
-    if (pages && c.in) EXPECT_EQ(*pages, (std::vector<std::uint32_t>{3, 4}));
+    if (pages && c.in) {
+      EXPECT_EQ(*pages, (std::vector<std::uint32_t>{3, 4}));
+    }
   }
 }
 
