@@ -26,6 +26,7 @@
 #include "framework/screens/minds/minds_screen.h"
 #include "framework/screens/minds/sentence_selector.h"
 #include "library/assets/asset_manager.h"
+#include "library/assets/sources/file_asset_source.h"
 #include "library/audio/audio.h"
 #include "library/screens/screen_manager.h"
 #include "runtime/core/clock.h"
@@ -33,13 +34,46 @@
 #include "runtime/core/testing/alloc_counter.h"
 #include "runtime/display/movie_file.h"
 #include "runtime/display/stage.h"
-#include "tests/support/memory_asset_source.h"
 
 namespace {
 
 using namespace rt::display;
 
 constexpr int W = 1024, H = 768;
+
+// One frame with both reels moving: the held one swings by up to 18 pixels
+// under the pointer (never half a phrase, so the turn effect stays silent),
+// the other scrolls on through its phrases; then the frame phases run and
+// the stage is redrawn where it changed.
+bool moveReelsAndDraw(Stage& stage, rt::ManualClock& clock, std::vector<std::uint32_t>& pixels,
+                      const SentenceSelector* held, SentenceSelector* turned, int& frames) {
+  if (held) {
+    const rt::Point at = held->reelClip()->localToGlobal({0, 0});
+    stage.pointer({rt::PointerInput::Kind::Move, at.x, at.y + (frames % 7) * 3.0});
+  }
+  if (turned) turned->setOptionsY(turned->optionsY() - 7.3);
+  ++frames;
+  clock.advance(rt::FRAME_MS);
+  rt::frameLoop().step();
+  return stage.draw(pixels.data(), W, H, W * 4);
+}
+
+// Warms the scene up, counts the allocations of `counted` frames, then times
+// frames; also reports how often a frame drew and how much of the stage the
+// last one repainted.
+template <class SceneT>
+void measureFrames(benchmark::State& state, SceneT& s, int warmUp, int counted) {
+  for (int i = 0; i < warmUp; ++i) s.frame();
+  rt::testing::AllocCounter allocs;
+  for (int i = 0; i < counted; ++i) s.frame();
+  state.counters["allocs/frame"] = static_cast<double>(allocs.count()) / counted;
+  int drawn = 0;
+  for (auto _ : state) drawn += s.frame();
+  state.counters["drawn"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
+  double area = 0;
+  for (const auto& r : s.stage->lastRepaint()) area += r.width * r.height;
+  state.counters["repainted"] = area / (W * H);
+}
 
 struct Scene {
   std::shared_ptr<rt::ManualClock> clock = std::make_shared<rt::ManualClock>();
@@ -90,31 +124,12 @@ struct Scene {
     rt::setClock(nullptr);
   }
 
-  // The held reel swings by up to 18 pixels (never half a phrase, so the
-  // turn effect stays silent); the other one scrolls on through its phrases.
-  bool frame() {
-    const rt::Point at = dragged->reelClip()->localToGlobal({0, 0});
-    stage->pointer({rt::PointerInput::Kind::Move, at.x, at.y + (frames % 7) * 3.0});
-    snapped->setOptionsY(snapped->optionsY() - 7.3);
-    ++frames;
-    clock->advance(rt::FRAME_MS);
-    rt::frameLoop().step();
-    return stage->draw(pixels.data(), W, H, W * 4);
-  }
+  bool frame() { return moveReelsAndDraw(*stage, *clock, pixels, dragged.get(), snapped.get(), frames); }
 };
 
 void BM_TwoReelsMovingFrame(benchmark::State& state) {
   Scene s;
-  for (int i = 0; i < 60; ++i) s.frame();
-  rt::testing::AllocCounter allocs;
-  for (int i = 0; i < 100; ++i) s.frame();
-  state.counters["allocs/frame"] = static_cast<double>(allocs.count()) / 100;
-  int drawn = 0;
-  for (auto _ : state) drawn += s.frame();
-  state.counters["drawn"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
-  double area = 0;
-  for (const auto& r : s.stage->lastRepaint()) area += r.width * r.height;
-  state.counters["repainted"] = area / (W * H);
+  measureFrames(state, s, 60, 100);
 }
 BENCHMARK(BM_TwoReelsMovingFrame)->Unit(benchmark::kMillisecond);
 
@@ -130,7 +145,8 @@ void BM_ScrollStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond);
 
-// The deduction screen pushed over nothing, its movies read from memory.
+// The deduction screen pushed over nothing, its movies read from the test
+// data folder.
 struct DeductionScene {
   std::shared_ptr<rt::ManualClock> clock = std::make_shared<rt::ManualClock>();
   std::shared_ptr<Stage> stage;
@@ -144,13 +160,8 @@ struct DeductionScene {
     rt::setClock(clock);
     resetDisplayServices();
     Audio::reset();
-    auto files = std::make_shared<zmtest::MemoryAssetSource>();
-    const std::string dir = std::string(ZM_SOURCE_DIR) + "/tests/framework/screens/minds/data/";
-    for (const char* movie : {MindsScreen::MOVIE, MindsScreen::BOX_MOVIE}) {
-      const std::string path = MindsScreen::moviePath(movie);
-      std::ifstream in(dir + path, std::ios::binary);
-      files->files[path] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    auto files = std::make_shared<FileAssetSource>(
+        std::string(ZM_SOURCE_DIR) + "/tests/framework/screens/minds/data/", false);
     AssetManager::setAssetSource(files);
     stage = Stage::create(W, H);
     manager = std::make_unique<ScreenManager>([](const AbstractScreen::AssetList& list, auto done) {
@@ -188,33 +199,14 @@ struct DeductionScene {
     rt::setClock(nullptr);
   }
 
-  bool frame() {
-    if (auto* held = screen->reel1()) {
-      const rt::Point at = held->reelClip()->localToGlobal({0, 0});
-      stage->pointer({rt::PointerInput::Kind::Move, at.x, at.y + (frames % 7) * 3.0});
-    }
-    if (auto* turned = screen->reel2()) turned->setOptionsY(turned->optionsY() - 7.3);
-    ++frames;
-    clock->advance(rt::FRAME_MS);
-    rt::frameLoop().step();
-    return stage->draw(pixels.data(), W, H, W * 4);
-  }
+  bool frame() { return moveReelsAndDraw(*stage, *clock, pixels, screen->reel1(), screen->reel2(), frames); }
 };
 
 void BM_DeductionFrame(benchmark::State& state) {
   DeductionScene s;
-  // Long enough for a few blinks: the stage's lists of changed areas grow to
+  // Warmed up over a few blinks: the stage's lists of changed areas grow to
   // their size once.
-  for (int i = 0; i < 300; ++i) s.frame();
-  rt::testing::AllocCounter allocs;
-  for (int i = 0; i < 300; ++i) s.frame();
-  state.counters["allocs/frame"] = static_cast<double>(allocs.count()) / 300;
-  int drawn = 0;
-  for (auto _ : state) drawn += s.frame();
-  state.counters["drawn"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
-  double area = 0;
-  for (const auto& r : s.stage->lastRepaint()) area += r.width * r.height;
-  state.counters["repainted"] = area / (W * H);
+  measureFrames(state, s, 300, 300);
 }
 BENCHMARK(BM_DeductionFrame)->Unit(benchmark::kMillisecond);
 
