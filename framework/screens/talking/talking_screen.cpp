@@ -115,13 +115,7 @@ void TalkingScreen::unload() {
   waiting_ = Waiting::Nothing;
   stopWaiting();
   detachClipHandlers();
-  if (_convo)
-    if (auto parent = _convo->parentShared()) parent->removeChild(_convo);
-  _convo.reset();
-  main_.reset();
-  playControl_.reset();
-  labels_.clear();
-  arrived_ = false;
+  leave(false);
 }
 
 void TalkingScreen::enterStart(const Ptr& oldScreen) {
@@ -198,10 +192,13 @@ void TalkingScreen::exitStart(const Ptr& newScreen) {
 
 void TalkingScreen::exitFinish(const Ptr& newScreen) {
   VectorScreen::exitFinish(newScreen);
-  if (runInBackground) return;
+  if (!runInBackground) leave(true);
+}
+
+void TalkingScreen::leave(bool returnMovie) {
   if (_convo)
     if (auto parent = _convo->parentShared()) parent->removeChild(_convo);
-  if (main_) returnLoadedMovie(movieKey_, main_);
+  if (main_ && returnMovie) returnLoadedMovie(movieKey_, main_);
   _convo.reset();
   main_.reset();
   playControl_.reset();

@@ -184,6 +184,9 @@ class TalkingScreen : public VectorScreen {
   bool live(const std::shared_ptr<rt::display::MovieClip>& clip) const {
     return clip && _convo == clip && !leaving_;
   }
+  // Lets go of the clip (giving the main clip back to its movie while it is
+  // still loaded) and resets the fields of one visit.
+  void leave(bool returnMovie);
   void attachClipHandlers();
   void detachClipHandlers();
   void attachTap();

@@ -110,13 +110,14 @@ TEST_F(LabelInterpreter, actsOnAMusicLabelOnItsOwnFrame) {
     const char* plays;  // the piece started on the label's frame; null: none
     bool silences;
   };
-  for (const Case& c : {Case{"musicMYSTBG2", "MYSTBG", false}, Case{"musicDETTHM2", nullptr, false},
+  harper->musicID = kEchoMusic;  // "MYSTBG"
+  for (const Case& c : {Case{"musicDETTHM2", "DETTHM", false}, Case{"musicMYSTBG1", nullptr, false},
                         Case{"musicSILENT3", nullptr, true}, Case{"musicNOSUCH1", nullptr, false}}) {
     SCOPED_TRACE(c.label);
     setMovie({oneLabel(c.label)}, {{kTalk, 1}});
-    open(kTalk);  // Harper's own piece, DETTHM, plays
-    ASSERT_EQ(musicStarted(), std::vector<std::string>{musicPath("DETTHM")});
-    const auto theme = channelsOf(musicPath("DETTHM")).back();
+    open(kTalk);  // Harper's own piece plays
+    ASSERT_EQ(musicStarted(), std::vector<std::string>{musicPath("MYSTBG")});
+    const auto theme = channelsOf(musicPath("MYSTBG")).back();
     playTo(10);  // a waiting label here would have stopped the clip already
     EXPECT_EQ(musicStarted().size(), 1u);
     frames(1);  // the interpreter stands on the label's frame

@@ -568,37 +568,64 @@ TEST_F(Presenting, labelsAndMarkersDuringThePickersSlideOutAreFollowed) {
   for (auto& p : optionButtons(238)) c.pieces.push_back(p);
   c.pieces.push_back({"Button", "presentClueBtn", 230, 230, -100, -80});
   c.pieces.push_back({"Marker", "char5_3", 232, 235});
+  // The request reached by playing into it, and by a tap that fast-forwards
+  // to it (the screen is paused then).
+  for (const bool byTap : {false, true}) {
+    SCOPED_TRACE(byTap ? "reached by a tap" : "reached by playing");
+    harper->info.clear();
+    setMovie({c}, {{kTalk, 1}});
+    open(kTalk);
+    playTo(80);
+    tapChild("option1");
+    if (byTap) {
+      playTo(200);
+      tapAnywhere();
+    }
+    playTo(230);
+    tapChild("presentClueBtn");
+    settle();
+    GameScreens::CLUE_SELECT()->onSelect(7, *manager);
+    EXPECT_NE(manager->currentOperation(), ScreenManager::NONE);  // the slide is under way
+    frames(10);
+    EXPECT_NE(manager->currentOperation(), ScreenManager::NONE);
+    EXPECT_TRUE(harper->info.get(2));
+    EXPECT_EQ(clip()->currentFrame(), 238);
+    EXPECT_TRUE(talk->inOptionMode());
+    settle();
+    EXPECT_EQ(clip()->currentFrame(), 238);
+    tapChild("option2");
+    EXPECT_EQ(talk->currentChoice(), "choice5");
+    EXPECT_EQ(clip()->currentFrame(), 245);
+    manager->clear();
+    showBase();
+  }
+}
+
+TEST_F(Presenting, aStackClearedUnderThePickerLeavesTheScreenFresh) {
+  Clip c = exampleClip();
   setMovie({c}, {{kTalk, 1}});
-  open(kTalk);
+  open(kTalk, [](TalkingScreen& s) {
+    s.isReplaying = true;
+    s.alwaysPop = true;
+  });
   playTo(80);
   tapChild("option1");
   playTo(230);
   tapChild("presentClueBtn");
   settle();
-  GameScreens::CLUE_SELECT()->onSelect(7, *manager);
-  EXPECT_NE(manager->currentOperation(), ScreenManager::NONE);  // the slide is under way
-  frames(10);
-  EXPECT_NE(manager->currentOperation(), ScreenManager::NONE);
-  EXPECT_TRUE(harper->info.get(2));
-  EXPECT_EQ(clip()->currentFrame(), 238);
-  EXPECT_TRUE(talk->inOptionMode());
-  settle();
-  EXPECT_EQ(clip()->currentFrame(), 238);
-  tapChild("option2");
-  EXPECT_EQ(talk->currentChoice(), "choice5");
-}
-
-TEST_F(Presenting, aStackClearedUnderThePickerLeavesTheScreenFresh) {
-  toRequest();
-  tapChild("presentClueBtn");
-  settle();
   manager->clear();
   EXPECT_FALSE(talk->runInBackground);
+  EXPECT_FALSE(talk->isReplaying);
+  EXPECT_FALSE(talk->alwaysPop);
+  EXPECT_FALSE(talk->convo());
+  EXPECT_EQ(TalkingScreen::replayButton()->parent(), nullptr);
   showBase();
   setMovie(echo, {plain(77)}, {{kTalk, 1}});
   open(kTalk, {}, echo);
   ASSERT_TRUE(clip());
   EXPECT_EQ(clip()->totalFrames(), 77);
+  EXPECT_EQ(clip()->currentFrame(), 1);
+  EXPECT_EQ(musicStarted().back(), musicPath("MYSTBG"));
 }
 
 }  // namespace
