@@ -337,20 +337,19 @@ void TalkingScreen::endConversation() {
 void TalkingScreen::onClickBack(Event& e) {
   e.stopPropagation();
   Audio::sfx->playShortAudioID(Sfx::TALKING_CHOICE);
-  stopWaiting();
-  optionMode_ = paused_ = false;
-  backOut = true;
-  // The screen leaves for good, so it is not kept in the background.
-  runInBackground = false;
-  waiting_ = Waiting::Nothing;
-  if (screenManager) screenManager->popScreen();
+  leaveEarly();
 }
 
 void TalkingScreen::abandon(std::string_view where, std::string_view why) {
   rt::trace(where, why, "; the conversation is left");
+  leaveEarly();
+}
+
+void TalkingScreen::leaveEarly() {
   stopWaiting();
   optionMode_ = paused_ = false;
   backOut = true;
+  // The screen leaves for good, so it is not kept in the background.
   runInBackground = false;
   waiting_ = Waiting::Nothing;
   if (screenManager) screenManager->popScreen();

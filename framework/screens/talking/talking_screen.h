@@ -178,6 +178,8 @@ class TalkingScreen : public VectorScreen {
   // The screen cannot play the conversation: it leaves as a back button
   // would, without the sound.
   void abandon(std::string_view where, std::string_view why);
+  // backOut set, nothing waiting, popped; none of the end steps run.
+  void leaveEarly();
   // Stops the clip on a frame; false when that ended the conversation.
   bool stopOn(const std::shared_ptr<rt::display::MovieClip>& clip, int frame);
   // The clip is still the one shown and the screen is not leaving.
