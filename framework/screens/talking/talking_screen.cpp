@@ -377,8 +377,15 @@ void TalkingScreen::playMinigame(std::int64_t areaID) {
   waiting_ = Waiting::Game;
   waitFrame_ = _convo->currentFrame();
   const std::weak_ptr<AbstractScreen> weak = weak_from_this();
-  game->onComplete = [weak](const std::optional<GameResult>& result, ScreenManager& manager) {
-    if (auto self = lockTalking(weak)) self->onCompleteMinigame(result, manager);
+  const std::weak_ptr<AbstractScreen> weakGame = screen;
+  game->onComplete = [weak, weakGame](const std::optional<GameResult>& result, ScreenManager& manager) {
+    const auto self = lockTalking(weak);
+    const auto reporter = std::dynamic_pointer_cast<GameResultReporter>(weakGame.lock());
+    if (self) self->onCompleteMinigame(result, manager);
+    // One report: opened again from its own area, the game takes its own
+    // way out. This lets go of the function running now, so nothing of it
+    // is touched after.
+    if (reporter) reporter->onComplete = nullptr;
   };
   screenManager->pushScreen(screen);
 }

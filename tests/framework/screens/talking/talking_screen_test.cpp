@@ -428,6 +428,7 @@ TEST_F(Games, aGameLabelOpensTheGameAndItsReportBringsTheConversationBack) {
     EXPECT_TRUE(talk->runInBackground);
     EXPECT_EQ(stack(), (std::vector<std::string>{"base", "TalkingScreen", "game"}));
     game->report(c.result);
+    EXPECT_FALSE(game->onComplete);  // one report; the game's own way out is free again
     EXPECT_TRUE(onTop(talk));
     EXPECT_FALSE(talk->runInBackground);
     EXPECT_EQ(clip()->currentFrame(), c.frame);
