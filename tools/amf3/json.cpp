@@ -27,7 +27,6 @@ namespace {
 
 class Printer {
  public:
-  Printer(const JsonOptions& o) : options_(o) {}
   std::string out;
   bool changedText = false;
 
@@ -323,8 +322,6 @@ class Printer {
     }
     return n;
   }
-
-  const JsonOptions& options_;
 };
 
 // The parts a value prints as: one per value, a shared part at each place it
@@ -813,7 +810,7 @@ std::string toJson(const Value& v, bool& changedText, const JsonOptions& options
                     " parts once its shared parts are repeated, more than the " +
                     std::to_string(options.maxValues) + " that print; it is too large to print");
   }
-  Printer p(options);
+  Printer p;
   p.value(v, 0);
   p.out += '\n';
   changedText = p.changedText;
