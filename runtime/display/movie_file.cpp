@@ -23,6 +23,13 @@ constexpr std::size_t MAX_MOVIE_BYTES = 64u << 20;
 constexpr int MAX_FRAMES = 100000;
 constexpr std::size_t MAX_ITEMS = 100000;
 constexpr std::size_t MAX_TEXT = 1u << 20;
+// Symbols placed inside symbols: the reader, the instances and their drawing
+// recurse once a level.
+constexpr std::size_t MAX_NESTING = 64;
+// Display objects one instance of a symbol has at once, nested ones included
+// (a clip that places another twice counts its objects twice), so that a
+// small file of clips that each place the next ones cannot make billions.
+constexpr std::size_t MAX_OBJECTS = 200000;
 
 struct MovieError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -192,7 +199,34 @@ struct Parser {
   const FileReader* reader;
   const json* symbolsJson = nullptr;
   std::map<std::string, SymbolPtr, std::less<>> done;
-  std::vector<std::string> making;  // symbols being made, to catch cycles
+  std::vector<std::string> making;  // symbols being made, to catch cycles and bound nesting
+  // The display objects one instance of each clip or button has at once.
+  std::map<const Symbol*, std::size_t> objects;
+
+  std::size_t objectsOf(const SymbolPtr& s) const {
+    auto it = objects.find(s.get());
+    return it == objects.end() ? 1 : it->second;
+  }
+  // Refuses a symbol whose instance would have more than MAX_OBJECTS objects.
+  void countObjects(const Symbol& s, std::size_t n, const std::string& w) {
+    if (n > MAX_OBJECTS)
+      fail(w, "one instance would make more than " + std::to_string(MAX_OBJECTS) +
+                  " display objects (a symbol placed twice counts twice)");
+    objects.emplace(&s, n);
+  }
+  // The most objects a clip's placements have on any one frame, plus the clip.
+  std::size_t clipObjects(const ClipSymbol& c) const {
+    std::vector<std::pair<int, std::ptrdiff_t>> changes;  // (frame, objects that come or go)
+    for (const Placement& p : c.placements) {
+      const auto n = static_cast<std::ptrdiff_t>(objectsOf(p.symbol));
+      changes.emplace_back(p.firstFrame, n);
+      changes.emplace_back(p.lastFrame + 1, -n);
+    }
+    std::sort(changes.begin(), changes.end());  // on one frame, those that go first
+    std::ptrdiff_t live = 0, most = 0;
+    for (const auto& [frame, n] : changes) most = std::max(most, live += n);
+    return 1 + static_cast<std::size_t>(most);
+  }
 
   SymbolPtr get(const std::string& name, const std::string& where) {
     if (auto it = done.find(name); it != done.end()) return it->second;
@@ -203,6 +237,10 @@ struct Parser {
     }
     auto it = symbolsJson->find(name);
     if (it == symbolsJson->end()) fail(where, "no symbol named \"" + name + "\"");
+    if (making.size() >= MAX_NESTING)
+      fail(where, "symbol \"" + name + "\" lies more than " + std::to_string(MAX_NESTING) +
+                      " levels deep (under \"" + making.front() + "\"); symbols nest at most " +
+                      std::to_string(MAX_NESTING) + " levels");
     making.push_back(name);
     SymbolPtr s = make(name, *it, "symbols." + name);
     making.pop_back();
@@ -298,6 +336,7 @@ struct Parser {
         cue.loops = integer(sounds[i], ws, "loops", 1, 1, 1000000);
         c->sounds.push_back(cue);
       }
+      countObjects(*c, clipObjects(*c), w + ".placements");
       return c;
     }
     if (type == "button") {
@@ -313,6 +352,13 @@ struct Parser {
       state("down", b->down);
       state("hit", b->hit);
       if (b->up.empty()) fail(w + ".up", "a button needs an up look");
+      // Every look is built at once, each in a sprite of its own.
+      std::size_t n = 1;
+      for (const auto* look : {&b->up, &b->over, &b->down, &b->hit}) {
+        if (!look->empty()) ++n;
+        for (const Placement& p : *look) n += objectsOf(p.symbol);
+      }
+      countObjects(*b, n, w);
       return b;
     }
     if (type == "text") {

@@ -167,7 +167,7 @@ TEST_F(Records, AMemberAtOffsetZeroIsWrittenAsItselfNotAsItsRecord) {
   EXPECT_EQ(rt::amf::encode(*v, &reg), bytes) << "a reference to object 2, not to the outer object 1";
 
   // The member keeps its record alive, and nothing outlives the last holder.
-  std::weak_ptr<void> record = list[0].asRecord()->ptr;
+  std::weak_ptr<void> record = std::get<rt::amf::Record>(list[0].payload()).ptr;
   Value member = list[1];
   *v = Value();
   ASSERT_FALSE(record.expired());
@@ -198,7 +198,7 @@ TEST_F(Records, AMemberNamedFromInsideItsOwnRecordIsCopied) {
   EXPECT_EQ(amftest::recordOf<Inner>(amftest::recordOf<Outer0>(*reread).other).v, 5);
   EXPECT_EQ(rt::amf::encode(*reread, &reg), again);
 
-  std::weak_ptr<void> record = v->asRecord()->ptr;
+  std::weak_ptr<void> record = std::get<rt::amf::Record>(v->payload()).ptr;
   *v = Value();
   EXPECT_TRUE(record.expired()) << "the decoded record is freed with its last holder";
 }
