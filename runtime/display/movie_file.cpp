@@ -200,32 +200,55 @@ struct Parser {
   const json* symbolsJson = nullptr;
   std::map<std::string, SymbolPtr, std::less<>> done;
   std::vector<std::string> making;  // symbols being made, to catch cycles and bound nesting
-  // The display objects one instance of each clip or button has at once.
-  std::map<const Symbol*, std::size_t> objects;
+  // What one instance of each clip or button makes: the display objects it
+  // has at once, and the levels of nesting of it and its children.
+  struct Extent {
+    std::size_t objects = 1;
+    std::size_t levels = 1;
+  };
+  std::map<const Symbol*, Extent> extents;
 
-  std::size_t objectsOf(const SymbolPtr& s) const {
-    auto it = objects.find(s.get());
-    return it == objects.end() ? 1 : it->second;
+  Extent extentOf(const SymbolPtr& s) const {
+    auto it = extents.find(s.get());
+    return it == extents.end() ? Extent{} : it->second;
   }
-  // Refuses a symbol whose instance would have more than MAX_OBJECTS objects.
-  void countObjects(const Symbol& s, std::size_t n, const std::string& w) {
-    if (n > MAX_OBJECTS)
+  // Refuses a symbol nested too deep or whose instance would be too large.
+  void bound(const std::string& name, const Symbol& s, Extent e, const std::string& w) {
+    if (e.levels > MAX_NESTING)
+      fail(w, "symbols nest more than " + std::to_string(MAX_NESTING) + " levels deep (from \"" + name + "\")");
+    if (e.objects > MAX_OBJECTS)
       fail(w, "one instance would make more than " + std::to_string(MAX_OBJECTS) +
                   " display objects (a symbol placed twice counts twice)");
-    objects.emplace(&s, n);
+    extents.emplace(&s, e);
   }
-  // The most objects a clip's placements have on any one frame, plus the clip.
-  std::size_t clipObjects(const ClipSymbol& c) const {
+  // A clip: the most objects its placements have on any one frame, plus the clip.
+  Extent clipExtent(const ClipSymbol& c) const {
+    Extent e;
     std::vector<std::pair<int, std::ptrdiff_t>> changes;  // (frame, objects that come or go)
     for (const Placement& p : c.placements) {
-      const auto n = static_cast<std::ptrdiff_t>(objectsOf(p.symbol));
-      changes.emplace_back(p.firstFrame, n);
-      changes.emplace_back(p.lastFrame + 1, -n);
+      const Extent child = extentOf(p.symbol);
+      e.levels = std::max(e.levels, child.levels + 1);
+      changes.emplace_back(p.firstFrame, static_cast<std::ptrdiff_t>(child.objects));
+      changes.emplace_back(p.lastFrame + 1, -static_cast<std::ptrdiff_t>(child.objects));
     }
     std::sort(changes.begin(), changes.end());  // on one frame, those that go first
     std::ptrdiff_t live = 0, most = 0;
     for (const auto& [frame, n] : changes) most = std::max(most, live += n);
-    return 1 + static_cast<std::size_t>(most);
+    e.objects = 1 + static_cast<std::size_t>(most);
+    return e;
+  }
+  // A button: every look is built at once, each in a sprite of its own.
+  Extent buttonExtent(const ButtonSymbol& b) const {
+    Extent e;
+    for (const auto* look : {&b.up, &b.over, &b.down, &b.hit}) {
+      if (!look->empty()) ++e.objects;
+      for (const Placement& p : *look) {
+        const Extent child = extentOf(p.symbol);
+        e.objects += child.objects;
+        e.levels = std::max(e.levels, child.levels + 2);  // the look's sprite is a level
+      }
+    }
+    return e;
   }
 
   SymbolPtr get(const std::string& name, const std::string& where) {
@@ -238,9 +261,8 @@ struct Parser {
     auto it = symbolsJson->find(name);
     if (it == symbolsJson->end()) fail(where, "no symbol named \"" + name + "\"");
     if (making.size() >= MAX_NESTING)
-      fail(where, "symbol \"" + name + "\" lies more than " + std::to_string(MAX_NESTING) +
-                      " levels deep (under \"" + making.front() + "\"); symbols nest at most " +
-                      std::to_string(MAX_NESTING) + " levels");
+      fail(where, "symbols nest more than " + std::to_string(MAX_NESTING) + " levels deep (from \"" +
+                      making.front() + "\" to \"" + name + "\")");
     making.push_back(name);
     SymbolPtr s = make(name, *it, "symbols." + name);
     making.pop_back();
@@ -336,7 +358,7 @@ struct Parser {
         cue.loops = integer(sounds[i], ws, "loops", 1, 1, 1000000);
         c->sounds.push_back(cue);
       }
-      countObjects(*c, clipObjects(*c), w + ".placements");
+      bound(name, *c, clipExtent(*c), w + ".placements");
       return c;
     }
     if (type == "button") {
@@ -352,13 +374,7 @@ struct Parser {
       state("down", b->down);
       state("hit", b->hit);
       if (b->up.empty()) fail(w + ".up", "a button needs an up look");
-      // Every look is built at once, each in a sprite of its own.
-      std::size_t n = 1;
-      for (const auto* look : {&b->up, &b->over, &b->down, &b->hit}) {
-        if (!look->empty()) ++n;
-        for (const Placement& p : *look) n += objectsOf(p.symbol);
-      }
-      countObjects(*b, n, w);
+      bound(name, *b, buttonExtent(*b), w);
       return b;
     }
     if (type == "text") {
