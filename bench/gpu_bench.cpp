@@ -1,6 +1,7 @@
 // The GPU display list drawn by SDL's software renderer: an area-like scene of
 // seven layers and 300 images of mixed sizes on a 1024 x 683 stage.
 // Target: 10 ms a frame or less (median); a steady frame allocates nothing.
+// And reading a very large atlas description.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -113,5 +114,24 @@ void BM_HeadlessFrame(benchmark::State& state) {
   for (auto _ : state) driver.step();
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// An atlas description of 200 000 one-pixel textures: reading it takes time
+// in proportion to its length (each name is checked against the others by a
+// hashed set).
+void BM_ReadLargeAtlas(benchmark::State& state) {
+  constexpr int kTextures = 200000, kSide = 512;
+  std::string xml = "<atlas>";
+  for (int i = 0; i < kTextures; ++i)
+    xml += "<texture name=\"t" + std::to_string(i) + "\" x=\"" + std::to_string(i % kSide) + "\" y=\"" +
+           std::to_string(i / kSide) + "\" width=\"1\" height=\"1\"/>";
+  xml += "</atlas>";
+  auto picture = Texture::fromBitmap(Bitmap(kSide, kSide, 0xFF000000u), "large.png");
+  for (auto _ : state) {
+    auto atlas = rt::gpu::TextureAtlas::fromTexture(picture, xml, "large.xml");
+    if (!atlas || atlas->names().size() != kTextures) state.SkipWithError("the atlas did not read");
+    benchmark::DoNotOptimize(atlas);
+  }
+}
+BENCHMARK(BM_ReadLargeAtlas)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "game/game_session.h"
 
+#include "framework/data/game_data.h"
+#include "framework/screens/video/video_screen.h"
+#include "game/zm_minds.h"
 #include "runtime/core/frame_loop.h"
 #include "runtime/video/video.h"
 
@@ -23,6 +26,12 @@ GameSession::~GameSession() {
   if (rt::app::current() == &app_) app_.removeLayer(stage_.get());
   if (rt::display::currentStage() == stage_) rt::display::setCurrentStage(nullptr);
   stage_->removeChildren();
+  // The case and the shared video player hold screens and display objects
+  // in statics; they go now, while the stage and the services they use are
+  // still here, not in the unspecified order of the statics' destruction.
+  GameData::reset();
+  ZMMinds::resetStatics();
+  VideoScreen::resetStatics();
   game_.reset();
   output_.reset();
   rt::sound::setMixer(nullptr);

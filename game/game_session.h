@@ -24,8 +24,9 @@ class GameSession {
   };
 
   GameSession(rt::app::Application& app, rt::app::ExpansionFiles& files, Options options);
-  // Takes the stage off the application while it still runs, and removes
-  // the services it installed.
+  // Takes the stage off the application while it still runs, drops the
+  // case (GameData's tables, the deduction statics) and the shared video
+  // player, and removes the services it installed.
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;

@@ -15,3 +15,10 @@ ZMMinds::ZMMinds() {
   CHALLENGE_WEYBRIDGE = addMind(ID_CHALLENGE_WEYBRIDGE, std::make_shared<ChallengeWeybridgeMind>());
   ENDING = addMind(ID_ENDING, std::make_shared<EndingMind>());
 }
+
+void ZMMinds::resetStatics() {
+  for (auto* mind : {&INTRO, &CHAPTER_1_TO_2, &CHAPTER_2_TO_3, &CHALLENGE_SALLY, &CHALLENGE_ECHO,
+                     &CHALLENGE_HARPER, &CHALLENGE_VANDEPEER, &CHALLENGE_BURLE, &CHALLENGE_FOLDER,
+                     &CHALLENGE_WEYBRIDGE, &ENDING})
+    mind->reset();
+}

@@ -34,4 +34,7 @@ class ZMMinds : public MindList {
   inline static std::shared_ptr<Mind> ENDING;
 
   ZMMinds();
+
+  // Points the statics at nothing (the case's end: its screens go with it).
+  static void resetStatics();
 };

@@ -13,6 +13,12 @@ class AssetManager {
  public:
   AssetManager() = delete;
 
+  // Movie files (docs/movie-format.md) lie in this folder of the asset tree,
+  // one subfolder a kind ("menus/", "talk/", ...), and end in this extension:
+  // "movies/menus/OptionsGraphic.json".
+  static constexpr std::string_view kMovieFolder = "movies/";
+  static constexpr std::string_view kMovieExtension = ".json";
+
   // Sets the current source (null removes it).
   static void setAssetSource(std::shared_ptr<AbstractAssetSource> source);
 

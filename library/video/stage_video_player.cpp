@@ -17,8 +17,7 @@ StageVideoPlayer::StageVideoPlayer() : Sprite(Kind::Sprite) {}
 StageVideoPlayer::~StageVideoPlayer() {
   rt::clearTimeout(_guardTimer);
   if (_stream) {
-    _stream->onStatus.remove(this);
-    _stream->onMetadata.remove(this);
+    stopListening();
     _stream->close();
   }
   if (_plane) _plane->attach(nullptr);
@@ -178,8 +177,7 @@ void StageVideoPlayer::stopVideo() {
     return;
   }
   if (_stream) {
-    _stream->onStatus.remove(this);
-    _stream->onMetadata.remove(this);
+    stopListening();
     _stream->close();
     _stream.reset();
   }
@@ -192,14 +190,20 @@ void StageVideoPlayer::stopVideo() {
 
 void StageVideoPlayer::clear() {
   if (_stream) {
-    _stream->onStatus.remove(this);
-    _stream->onMetadata.remove(this);
+    stopListening();
     _stream->resume();
     _stream->close();
     _stream.reset();
   }
   if (_video) _video->attachStream(nullptr);
   if (_plane) _plane->attach(nullptr);
+}
+
+void StageVideoPlayer::stopListening() {
+  // Under the keys they were added with: the status report by (object,
+  // method), the metadata by the object.
+  _stream->onStatus.remove(this, &StageVideoPlayer::videoStatus);
+  _stream->onMetadata.remove(this);
 }
 
 void StageVideoPlayer::setPlaneViewport() {

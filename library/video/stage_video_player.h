@@ -104,6 +104,8 @@ class StageVideoPlayer final : public rt::display::Sprite {
   void ended(bool canLoop);
   void complete();
   void allowFinish();
+  // Takes this player's listeners off the stream.
+  void stopListening();
   void setPlaneViewport();
   bool usesPlane() const { return _plane != nullptr; }
 

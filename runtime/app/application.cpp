@@ -53,7 +53,8 @@ struct Application::Layer {
 };
 
 struct Application::Queued {
-  enum class Kind { Pointer, Key, Window, Resize } kind = Kind::Pointer;
+  // Start: the first frame runs (the life cycle's start).
+  enum class Kind { Pointer, Key, Window, Resize, Start } kind = Kind::Pointer;
   PointerInput pointer;
   KeyEvent key;
   WindowEvent window = WindowEvent::Shown;
@@ -118,9 +119,15 @@ bool Application::open(const Options& options, std::string& error) {
       [this](const gpu::Stage& s, gpu::Bitmap& out) { return renderer_->readback(s, out); });
   frameLoop().input.add(this, [this] { deliverInput(); });
   frameLoop().render.add(this, [this] { render(); });
-  // The stage tells its size, and the application comes up, in the first frame.
+  // The stage tells its size, and the application comes up, in the first
+  // frame. The headless stage is on show from the start; a window says so
+  // itself, and is counted as shown now if it already is.
   queueResize(width_, height_);
-  queueWindowEvent(WindowEvent::Shown);
+  const bool shown = headless_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
+  if (shown) queueWindowEvent(WindowEvent::Shown);
+  Queued start;
+  start.kind = Queued::Kind::Start;
+  queue_.push_back(start);
   return true;
 }
 
@@ -184,11 +191,10 @@ void Application::removeLayer(StageLayer* layer) {
 
 // --- Life cycle ---------------------------------------------------------------
 
-void Application::setActive(bool active) {
-  if (active_ == active) return;
-  active_ = active;
+void Application::apply(LifeCycle::Change change) {
+  if (change == LifeCycle::Change::None) return;
   applyKeepAwake();
-  (active ? activate : deactivate).dispatch();
+  (change == LifeCycle::Change::Activate ? activate : deactivate).dispatch();
 }
 
 void Application::setKeepAwake(bool on) {
@@ -197,7 +203,7 @@ void Application::setKeepAwake(bool on) {
 }
 
 void Application::applyKeepAwake() {
-  const bool awake = keepAwake_ && active_;
+  const bool awake = keepAwake_ && lifeCycle_.active();
   if (awake == screenKeptAwake_) return;
   screenKeptAwake_ = awake;
   if (sdlVideo_) (awake ? SDL_DisableScreenSaver : SDL_EnableScreenSaver)();
@@ -323,10 +329,8 @@ void Application::deliverInput() {
   for (const Queued& q : delivering_) {
     switch (q.kind) {
       case Queued::Kind::Resize: applyResize(q.width, q.height); break;
-      case Queued::Kind::Window:
-        if (q.window == WindowEvent::Minimized || q.window == WindowEvent::Hidden) setActive(false);
-        else if (q.window == WindowEvent::Restored || q.window == WindowEvent::Shown) setActive(true);
-        break;  // focus changes are not the life cycle
+      case Queued::Kind::Window: apply(lifeCycle_.window(q.window)); break;
+      case Queued::Kind::Start: apply(lifeCycle_.start()); break;
       case Queued::Kind::Pointer: deliverPointer(q.pointer); break;
       case Queued::Kind::Key: keyDown.dispatch(q.key); break;
     }
@@ -416,8 +420,7 @@ void Application::uploadLayer(Layer& l) {
   l.drawn = maxX < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
-void Application::render() {
-  if (!sdlRenderer_) return;
+void Application::compose() {
   SDL_SetRenderTarget(sdlRenderer_, nullptr);
   SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
@@ -438,10 +441,11 @@ void Application::render() {
     if (l.layer->draw(l.buffer.data(), l.width, l.height, l.width * 4)) uploadLayer(l);
     if (l.texture && l.drawn.w > 0) SDL_RenderCopy(sdlRenderer_, l.texture, &l.drawn, &l.drawn);
   }
-  if (captureNext_ || captureAlways_) {
-    captureNext_ = false;
-    haveCapture_ = readTarget(capture_);
-  }
+}
+
+void Application::render() {
+  if (!sdlRenderer_) return;
+  compose();
   SDL_RenderPresent(sdlRenderer_);
 }
 
@@ -456,22 +460,21 @@ bool Application::readTarget(gpu::Bitmap& out) {
 }
 
 bool Application::readComposed(gpu::Bitmap& out) {
-  if (headless_) {
+  if (!sdlRenderer_) return false;
+  // The headless surface holds the last frame; a window's back buffer is
+  // not kept once presented, so the stage is composed again.
+  if (headless_)
     SDL_SetRenderTarget(sdlRenderer_, nullptr);
-    return readTarget(out);
-  }
-  if (!haveCapture_) {
-    rt::trace("[Application.readComposed] no frame was captured (captureNextRender)");
-    return false;
-  }
-  out = capture_;
-  return true;
+  else
+    compose();
+  return readTarget(out);
 }
 
 // --- Running ------------------------------------------------------------------
 
 int Application::run(long maxFrames) {
-  double next = clock().nowMs();
+  const double began = clock().nowMs();
+  double next = began;
   long frames = 0;
   while (!exitRequested_ && (maxFrames < 0 || frames < maxFrames)) {
     const double now = clock().nowMs();
@@ -483,13 +486,14 @@ int Application::run(long maxFrames) {
       continue;
     }
     pollEvents();
-    if (maxFrames >= 0 && frames == maxFrames - 1) captureNextRender();
     beforeFrame.dispatch();
     frameLoop().step();
     ++frames;
     next += FRAME_MS;
     if (now - next > 5 * FRAME_MS) next = now;  // far behind (a stall): do not race to catch up
   }
+  const double seconds = (clock().nowMs() - began) / 1000;
+  rt::trace("[Application.run]", frames, "frames in", seconds, "s, exit code", exitCode_);
   return exitCode_;
 }
 

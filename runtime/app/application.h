@@ -19,6 +19,7 @@
 #include "runtime/app/browser.h"
 #include "runtime/app/input_script.h"
 #include "runtime/app/keys.h"
+#include "runtime/app/life_cycle.h"
 #include "runtime/core/signal.h"
 #include "runtime/core/stage_layer.h"
 #include "runtime/gpu/bitmap.h"
@@ -42,9 +43,6 @@ struct Options {
   double designWidth = 1024, designHeight = 683;
 };
 
-// What the window did, as the life cycle sees it.
-enum class WindowEvent { Minimized, Hidden, Restored, Shown, FocusLost, FocusGained };
-
 class Application {
  public:
   // Opens the window (or the headless surface). On failure gives none and a
@@ -66,13 +64,14 @@ class Application {
   void addLayer(StageLayer* layer);
   void removeLayer(StageLayer* layer);
 
-  // --- Life cycle ----------------------------------------------------------
+  // --- Life cycle (life_cycle.h) -------------------------------------------
   // Activate in the first frame and whenever the window comes back from
-  // being minimised or hidden; deactivate when it is minimised or hidden.
-  // Losing the focus is neither.
+  // being minimised; deactivate when the player minimises it once it has
+  // been shown. The window's own creation, hiding it and the focus are
+  // neither.
   Signal<> activate;
   Signal<> deactivate;
-  bool active() const { return active_; }
+  bool active() const { return lifeCycle_.active(); }
   // Keeps the screen awake while the application is active.
   void setKeepAwake(bool on);
   bool keepAwake() const { return keepAwake_; }
@@ -128,13 +127,10 @@ class Application {
   // until exit(), the window closes or `maxFrames` frames (when not negative)
   // have run. Returns the exit code.
   int run(long maxFrames = -1);
-  // The composed stage (the GPU list and the layers) as last drawn, straight
-  // ARGB. Windowed, only the frame after captureNextRender() can be read.
+  // The composed stage (the GPU list and the layers) as it stands after the
+  // last frame, straight ARGB. Windowed, the stage is composed again for it
+  // and not presented (what the last frame showed, as nothing has run since).
   bool readComposed(gpu::Bitmap& out);
-  void captureNextRender() { captureNext_ = true; }
-  // Keeps a copy of every frame drawn (for a screenshot of a run without a
-  // frame limit, whose last frame is not known in advance).
-  void captureEveryRender(bool on) { captureAlways_ = on; }
 
   gpu::Renderer& renderer() { return *renderer_; }
 
@@ -148,8 +144,10 @@ class Application {
   void deliverInput();
   void deliverPointer(const PointerInput& in);
   void applyResize(int width, int height);
-  void setActive(bool active);
+  void apply(LifeCycle::Change change);
   void applyKeepAwake();
+  // Draws the GPU list and the layers into the renderer's target.
+  void compose();
   void render();
   void uploadLayer(Layer& layer);
   bool readTarget(gpu::Bitmap& out);
@@ -174,7 +172,7 @@ class Application {
   std::vector<Queued> queue_;
   std::vector<Queued> delivering_;
 
-  bool active_ = false;
+  LifeCycle lifeCycle_;
   bool keepAwake_ = false;
   bool screenKeptAwake_ = false;
   bool exitRequested_ = false;
@@ -183,11 +181,6 @@ class Application {
   Launcher launcher_;
   std::filesystem::path installDir_;
   std::filesystem::path dataDir_;
-
-  bool captureNext_ = false;
-  bool captureAlways_ = false;
-  bool haveCapture_ = false;
-  gpu::Bitmap capture_;
 };
 
 // The running application, or none.

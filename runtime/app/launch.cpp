@@ -2,12 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "runtime/app/headless.h"
+#include "runtime/files/files.h"
 
 namespace rt::app {
 namespace {
@@ -17,13 +16,17 @@ int fail(const LaunchInfo& info, const std::string& message, int code) {
   return code;
 }
 
-bool readText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return !in.bad();
+// The script is whatever file the person running the program names, but
+// only a regular file within the cap: a FIFO or a device would block the
+// game or never end, and a folder is no script.
+bool readText(const std::string& path, std::string& out, std::string& error) {
+  auto read = files::readPath(path, files::capFor(files::Kind::InputScript));
+  if (!read) {
+    error = "cannot read " + read.error;
+    return false;
+  }
+  out.assign(read.bytes.begin(), read.bytes.end());
+  return true;
 }
 
 }  // namespace
@@ -43,7 +46,7 @@ int launch(const CommandLine& cl, const LaunchInfo& info,
   std::vector<ScriptEvent> script;
   if (cl.input) {
     std::string text, error;
-    if (!readText(*cl.input, text)) return fail(info, "cannot read " + *cl.input, EXIT_FAILED);
+    if (!readText(*cl.input, text, error)) return fail(info, error, EXIT_FAILED);
     auto parsed = parseInputScript(text, *cl.input, error);
     if (!parsed) return fail(info, error, EXIT_FAILED);
     script = std::move(*parsed);
@@ -78,7 +81,6 @@ int launch(const CommandLine& cl, const LaunchInfo& info,
   auto app = Application::create(o, error);
   if (!app) return fail(info, error, EXIT_FAILED);
   app->play(std::move(script));
-  if (cl.screenshot && !cl.frames) app->captureEveryRender(true);
   if (start) start(*app, files);
   const int code = app->run(cl.frames ? *cl.frames : -1);
   if (cl.screenshot) {

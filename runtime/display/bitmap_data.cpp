@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "runtime/display/render.h"
+#include "runtime/gpu/bitmap.h"
 
 namespace rt::display {
 
@@ -77,19 +78,6 @@ bool compare(BitmapData::Compare op, std::uint32_t a, std::uint32_t b) {
   return false;
 }
 
-struct PngReader {
-  std::span<const std::uint8_t> bytes;
-  std::size_t pos = 0;
-};
-
-cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) {
-  auto* r = static_cast<PngReader*>(closure);
-  if (r->bytes.size() - r->pos < length) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(data, r->bytes.data() + r->pos, length);
-  r->pos += length;
-  return CAIRO_STATUS_SUCCESS;
-}
-
 // Width and height from a PNG header, before anything is decoded.
 bool pngSize(std::span<const std::uint8_t> b, std::uint32_t& w, std::uint32_t& h) {
   static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -134,20 +122,21 @@ std::shared_ptr<BitmapData> BitmapData::fromPng(std::span<const std::uint8_t> by
                         " pixels is outside 1 to " + std::to_string(MAX_SIDE);
     return nullptr;
   }
-  PngReader reader{bytes};
-  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readPng, &reader);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    if (error) *error = std::string("damaged PNG image (") + cairo_status_to_string(cairo_surface_status(s)) + ")";
-    cairo_surface_destroy(s);
+  // libpng says what is wrong with a damaged file (cairo's own reader calls
+  // most faults "out of memory").
+  gpu::Bitmap straight;
+  std::string reason;
+  if (!gpu::decodePng(bytes, straight, reason)) {
+    if (error) *error = reason;
     return nullptr;
   }
-  auto d = create(static_cast<int>(w), static_cast<int>(h));
-  cairo_t* cr = cairo_create(d->surface_);
-  cairo_set_source_surface(cr, s, 0, 0);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_destroy(s);
+  auto d = create(straight.width, straight.height);
+  std::uint32_t* px = d->pixels();
+  for (int y = 0; y < straight.height; ++y)
+    for (int x = 0; x < straight.width; ++x)
+      px[static_cast<std::size_t>(y) * static_cast<std::size_t>(d->stridePx_) + static_cast<std::size_t>(x)] =
+          premultiply(straight.at(x, y));
+  d->markChanged();
   return d;
 }
 

@@ -363,6 +363,15 @@ void DisplayObject::notifyStageChange(Stage* now) {
 
 DisplayObjectContainer::DisplayObjectContainer(Kind k) : DisplayObject(k) {}
 
+DisplayObjectContainer::~DisplayObjectContainer() {
+  // A child someone else still holds (a target in the middle of a dispatch,
+  // an object kept for later) must not walk up to a container that is gone.
+  for (auto& c : children_) {
+    c->parent_ = nullptr;
+    c->parentWeak_.reset();
+  }
+}
+
 DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
   if (!child) throw std::invalid_argument("addChild: no child");
   const int n = numChildren() - (child->parent_ == this ? 1 : 0);

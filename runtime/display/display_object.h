@@ -175,6 +175,9 @@ using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 
 class DisplayObjectContainer : public DisplayObject {
  public:
+  // Children that outlive the container are left without a parent.
+  ~DisplayObjectContainer() override;
+
   int numChildren() const { return static_cast<int>(children_.size()); }
   const std::vector<DisplayObjectPtr>& children() const { return children_; }
 

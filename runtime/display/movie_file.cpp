@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <stdexcept>
 
@@ -273,10 +271,10 @@ struct Parser {
   std::vector<std::uint8_t> readFile(const json& sym, const std::string& w) {
     const std::string path = text(sym, w, "file", "", true);
     if (!isSafeRelativePath(path)) fail(w + ".file", "\"" + path + "\" must be a relative path inside the movie's folder");
-    std::optional<std::vector<std::uint8_t>> bytes;
-    if (reader && *reader) bytes = (*reader)(path);
-    if (!bytes) fail(w + ".file", "\"" + path + "\" cannot be read");
-    return std::move(*bytes);
+    if (!reader || !*reader) fail(w + ".file", "\"" + path + "\" cannot be read (the movie has no folder)");
+    files::Read read = (*reader)(path);
+    if (!read) fail(w + ".file", "\"" + path + "\" cannot be read: " + read.error);
+    return std::move(read.bytes);
   }
 
   Placement placement(const json& p, const std::string& w, int totalFrames) {
@@ -445,14 +443,11 @@ bool isSafeRelativePath(std::string_view path) {
 }
 
 FileReader folderReader(std::string directory) {
-  return [dir = std::move(directory)](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
-    if (!isSafeRelativePath(path)) return std::nullopt;
-    const std::filesystem::path full = std::filesystem::path(dir) / path;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(full, ec)) return std::nullopt;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return [dir = std::move(directory)](const std::string& path) -> files::Read {
+    if (!isSafeRelativePath(path))
+      return files::Read::refused(files::Fault::Outside,
+                                  "\"" + path + "\": not a relative path inside " + dir);
+    return files::readBeneath(dir, path, files::capFor(path));
   };
 }
 

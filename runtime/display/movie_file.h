@@ -21,15 +21,19 @@
 #include "runtime/core/signal.h"
 #include "runtime/display/display_object.h"
 #include "runtime/display/movie_clip.h"
+#include "runtime/files/files.h"
 
 namespace rt::display {
 
 class BitmapData;
 
 // Gives the bytes of a file a movie names, by its path relative to the
-// movie's folder (already checked to stay inside it), or nullopt.
-using FileReader = std::function<std::optional<std::vector<std::uint8_t>>(const std::string& path)>;
-// Reads files below a directory on disk.
+// movie's folder (already checked to stay inside it), or the reason there
+// are none, naming the file.
+using FileReader = std::function<files::Read(const std::string& path)>;
+// Reads files below a directory on disk: regular files only, within the cap
+// for their kind, never through a link that leads out of the directory
+// (docs/files.md).
 FileReader folderReader(std::string directory);
 // Whether a path a movie names is relative and stays inside its folder.
 bool isSafeRelativePath(std::string_view path);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <unordered_set>
 
 #include "runtime/core/trace.h"
 
@@ -89,11 +90,9 @@ class Parser {
       fail(node, "a texture without a name");
       return false;
     }
-    for (const Entry& e : out) {
-      if (e.name == texName) {
-        fail(node, "texture \"" + texName + "\" is named twice");
-        return false;
-      }
+    if (!names_.insert(texName).second) {
+      fail(node, "texture \"" + texName + "\" is named twice");
+      return false;
     }
     const auto x = number(node, "x", {}), y = number(node, "y", {});
     const auto w = number(node, "width", {}), h = number(node, "height", {});
@@ -129,6 +128,7 @@ class Parser {
   std::string_view xml_;
   std::string_view name_;
   const Texture& picture_;
+  std::unordered_set<std::string> names_;  // the names read so far
 };
 
 }  // namespace

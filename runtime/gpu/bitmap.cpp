@@ -8,33 +8,30 @@
 
 namespace rt::gpu {
 
-bool decodePng(std::span<const std::uint8_t> bytes, std::string_view fileName, Bitmap& out,
-               std::string& error) {
-  const std::string name(fileName);
+bool decodePng(std::span<const std::uint8_t> bytes, Bitmap& out, std::string& reason) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-    error = name + ": not a PNG file";
+    reason = "not a PNG file";
     return false;
   }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    error = name + ": damaged PNG (" + image.message + ")";
+    reason = std::string("damaged PNG (") + image.message + ")";
     png_image_free(&image);
     return false;
   }
   if (image.width == 0 || image.height == 0 || image.width > MAX_PICTURE_SIDE ||
       image.height > MAX_PICTURE_SIDE) {
-    error = name + ": picture of " + std::to_string(image.width) + " x " +
-            std::to_string(image.height) + " pixels is out of range (1 to " +
-            std::to_string(MAX_PICTURE_SIDE) + " a side)";
+    reason = "picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+             " pixels is out of range (1 to " + std::to_string(MAX_PICTURE_SIDE) + " a side)";
     png_image_free(&image);
     return false;
   }
   image.format = PNG_FORMAT_RGBA;
   std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-    error = name + ": damaged PNG (" + image.message + ")";
+    reason = std::string("damaged PNG (") + image.message + ")";
     png_image_free(&image);
     return false;
   }
@@ -45,6 +42,13 @@ bool decodePng(std::span<const std::uint8_t> bytes, std::string_view fileName, B
                     (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
   }
   return true;
+}
+
+bool decodePng(std::span<const std::uint8_t> bytes, std::string_view fileName, Bitmap& out,
+               std::string& error) {
+  if (decodePng(bytes, out, error)) return true;
+  error = std::string(fileName) + ": " + error;
+  return false;
 }
 
 bool encodePng(const Bitmap& bitmap, std::vector<std::uint8_t>& out, std::string& error) {

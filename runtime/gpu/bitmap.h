@@ -29,14 +29,19 @@ struct Bitmap {
   bool empty() const { return width <= 0 || height <= 0; }
 };
 
-// The largest picture side we accept from a file (pixels).
-inline constexpr int MAX_PICTURE_SIDE = 16384;
+// The largest picture side we accept from a file (pixels): at most 64
+// million pixels, 256 MiB as 32-bit pixels, as the vector display list.
+inline constexpr int MAX_PICTURE_SIDE = 8192;
 
 // Decodes a PNG file held in memory into straight (not premultiplied) ARGB.
 // On failure returns false and sets `error` to a one-line message that names
-// `fileName`.
+// `fileName`. The size is checked from the header, before any pixel memory
+// is taken.
 bool decodePng(std::span<const std::uint8_t> bytes, std::string_view fileName, Bitmap& out,
                std::string& error);
+// The same; `reason` says what is wrong without naming a file ("damaged PNG
+// (IDAT: incorrect data check)").
+bool decodePng(std::span<const std::uint8_t> bytes, Bitmap& out, std::string& reason);
 
 // Encodes straight-alpha ARGB pixels as an RGBA PNG file in memory.
 bool encodePng(const Bitmap& bitmap, std::vector<std::uint8_t>& out, std::string& error);

@@ -12,6 +12,7 @@
 
 #include "runtime/amf/amf.h"
 #include "runtime/core/trace.h"
+#include "runtime/files/files.h"
 
 namespace rt::store {
 
@@ -50,27 +51,17 @@ std::uint32_t getU32(const std::uint8_t* p) {
 
 enum class ReadResult { Ok, Missing, Error };
 
+// The store's folder is its root: neither the file nor a link in its place
+// may lead out of it, and only a regular file within the cap is read.
 ReadResult readWhole(const fs::path& p, std::vector<std::uint8_t>& out, std::string& error) {
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-    error = errnoText("cannot open", p);
+  auto read = rt::files::readBeneath(p.parent_path(), p.filename().string(),
+                                     rt::files::capFor(rt::files::Kind::Store));
+  if (read.fault == rt::files::Fault::Missing) return ReadResult::Missing;
+  if (!read) {
+    error = "cannot read " + read.error;
     return ReadResult::Error;
   }
-  out.clear();
-  std::uint8_t buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errnoText("cannot read", p);
-      ::close(fd);
-      return ReadResult::Error;
-    }
-    if (n == 0) break;
-    out.insert(out.end(), buf, buf + n);
-  }
-  ::close(fd);
+  out = std::move(read.bytes);
   return ReadResult::Ok;
 }
 
@@ -226,8 +217,22 @@ void LocalStore::load() {
     rt::trace("[LocalStore.getLocal]", name_ + ":", "no data directory; the store stays in memory");
     return;
   }
+  removeStaleTemporaries();
   if (loadFile(file_, false)) return;
   loadFile(withSuffix(file_, ".bak"), true);
+}
+
+// Temporary files of flushes that a crash cut short. Unlinking never
+// follows a link, so one planted here takes nothing else with it.
+void LocalStore::removeStaleTemporaries() {
+  const std::string prefix = file_.filename().string() + ".tmp";
+  std::error_code ec;
+  for (fs::directory_iterator it(file_.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with(prefix) && ::unlink(it->path().c_str()) == 0)
+      rt::trace("[LocalStore.getLocal]", name_ + ":",
+                "removed the temporary file of a flush cut short:", it->path().string());
+  }
 }
 
 // Reads one file into data_. False when it is missing or was not good.
@@ -237,8 +242,15 @@ bool LocalStore::loadFile(const fs::path& p, bool isBackup) {
   switch (readWhole(p, bytes, error)) {
     case ReadResult::Missing: return false;
     case ReadResult::Error:
-      rt::trace("[LocalStore.getLocal]", name_ + ":", error);
-      if (!isBackup) blocked_ = error;
+      if (isBackup) {
+        rt::trace("[LocalStore.getLocal]", name_ + ":", error);
+      } else {
+        // Whatever the backup holds, the file that cannot be read may hold
+        // newer data: it is never saved over, and the log says so.
+        rt::trace("[LocalStore.getLocal]", name_ + ":", error + ";",
+                  "it is left as it is and this store will not be saved until it can be read");
+        blocked_ = error;
+      }
       return false;
     case ReadResult::Ok: break;
   }
@@ -293,14 +305,22 @@ FlushStatus LocalStore::flush() {
   } catch (const std::exception& e) {
     return fail(std::string("the data cannot be written: ") + e.what());
   }
+  const auto cap = rt::files::capFor(rt::files::Kind::Store);
+  if (bytes.size() > cap.bytes)
+    return fail("the data takes " + std::to_string(bytes.size()) + " bytes, over the " +
+                rt::files::sizeText(cap.bytes) + " cap for " + std::string(cap.what) +
+                "; nothing was written");
   const fs::path dir = file_.parent_path();
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) return fail("cannot make the folder " + dir.string() + ": " + ec.message());
 
-  const fs::path temp = withSuffix(file_, ".tmp");
+  // A fresh name each time, created exclusively: the temporary file can never
+  // be a file or a link that was already there.
+  std::string tempName = withSuffix(file_, ".tmp-XXXXXX").string();
+  const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+  const fs::path temp = tempName;
   const fs::path backup = withSuffix(file_, ".bak");
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return fail(errnoText("cannot create", temp));
   const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
   const std::string writeError = written ? "" : errnoText("cannot write", temp);

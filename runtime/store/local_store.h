@@ -51,6 +51,7 @@ class LocalStore {
  private:
   void load();
   bool loadFile(const std::filesystem::path& p, bool isBackup);
+  void removeStaleTemporaries();
   void setAside(const std::filesystem::path& p, const std::string& reason);
   FlushStatus fail(std::string error);
 

@@ -19,6 +19,7 @@ extern "C" {
 #include "runtime/core/clock.h"
 #include "runtime/core/frame_loop.h"
 #include "runtime/core/trace.h"
+#include "runtime/files/files.h"
 
 namespace rt::video {
 namespace {
@@ -437,17 +438,21 @@ void DecoderStream::play(const std::string& relativePath) {
     open(nullptr, relativePath, Status::NotFound, "not a path inside the install directory");
     return;
   }
-  const fs::path full = fs::path(installDir_) / rel;
-  std::error_code ec;
-  if (!fs::is_regular_file(full, ec)) {
-    open(nullptr, relativePath, Status::NotFound, "no such file");
+  // Opened once, beneath the install folder with links resolved there, and
+  // read through that one descriptor: nothing can swap the file after the
+  // check, and the demuxer never opens anything by name.
+  files::Opened opened = files::openBeneath(installDir_, relativePath, files::capFor(files::Kind::Video));
+  if (!opened) {
+    const Status status = opened.fault == files::Fault::TooLarge ? Status::Unplayable : Status::NotFound;
+    open(nullptr, relativePath, status, opened.error);
     return;
   }
-  std::FILE* f = std::fopen(full.c_str(), "rb");
+  std::FILE* f = ::fdopen(opened.file.fd(), "rb");
   if (!f) {
     open(nullptr, relativePath, Status::NotFound, std::strerror(errno));
     return;
   }
+  opened.file.release();  // the stream closes it now
   std::string error;
   auto media = Media::open(std::make_unique<FileSource>(f), error);
   open(std::move(media), relativePath, Status::Unplayable, error);

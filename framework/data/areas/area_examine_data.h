@@ -3,8 +3,9 @@
 // "img/areas/<name>/<name>Exam.amf". The grid is a lookup of cells: column x
 // is examineLookup[x], row y its byte y; the byte is an index into
 // examineFrames, whose entry is the page list of that hotspot (empty, or
-// null in the file: no hotspot). Cell 0 is centred on (examineOffsetX, examineOffsetY) of the back
-// layer; a cell's side is examineFidelity back-layer units.
+// null in the file: no hotspot). Cell 0 is centred on (examineOffsetX,
+// examineOffsetY) of the back layer; a cell's side is examineFidelity
+// back-layer units.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,14 @@ class AreaExamineData {
   // Binds the alias to this record in the AMF3 registry; the entry class
   // calls it before the first grid is read. Calling it again does nothing.
   static void registerClassAlias();
+
+  // The page list of the hotspot at a back-layer point: the cell is the
+  // nearest whole number of cells from the origin on each axis, halves going
+  // up, so a point half a cell left of a cell centre belongs to that cell.
+  // Null outside the grid (a negative cell, past the last column or past the
+  // end of its column), on a cell without hotspot, for a coordinate that is
+  // not a finite number and on a grid whose cell side is not positive.
+  const std::vector<std::uint32_t>* getFrames(double x, double y) const;
 
   std::vector<rt::ByteArray> examineLookup;
   std::vector<std::vector<std::uint32_t>> examineFrames;

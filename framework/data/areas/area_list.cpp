@@ -1,5 +1,6 @@
 #include "framework/data/areas/area_list.h"
 
+#include "framework/screens/area/area_screen.h"
 #include "library/assets/asset_manager.h"
 #include "runtime/amf/amf.h"
 #include "runtime/core/trace.h"
@@ -32,6 +33,9 @@ std::shared_ptr<Area> AreaList::setScreen(std::uint32_t areaID,
                                           std::int32_t screenType) {
   auto area = builderArea("[AreaList.setScreen]", areaID);
   if (!area) return nullptr;
+  // An area screen learns its record here, whatever pointer type the caller
+  // holds it by.
+  if (auto* areaScreen = dynamic_cast<AreaScreen*>(screen.get())) areaScreen->area = area;
   area->screen = std::move(screen);
   area->screenType = screenType;
   return area;

@@ -46,11 +46,11 @@ class AreaList : public DataListOf<Area> {
                                 std::vector<std::uint32_t> hintsExamines, std::uint32_t musicID,
                                 double musicVolume = 1);
   // Sets the area's screen and screen type; the record, or none for an id
-  // without area.
+  // without area. An AreaScreen also learns its record (weakly).
   std::shared_ptr<Area> setScreen(std::uint32_t areaID, std::shared_ptr<AbstractScreen> screen,
                                   std::int32_t screenType);
-  // The same for a screen that knows its area: it also learns its record
-  // (weakly).
+  // The same for any screen type with an `area` back link: it learns its
+  // record (weakly) too.
   template <class Screen>
   requires std::convertible_to<Screen*, AbstractScreen*> &&
       requires(Screen& s, std::weak_ptr<Area> a) {

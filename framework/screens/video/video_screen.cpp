@@ -27,6 +27,7 @@ VideoScreen::VideoScreen(const std::string& videoName, std::shared_ptr<AbstractS
 }
 
 VideoScreen::~VideoScreen() {
+  if (playerOwner_ == this) playerOwner_ = nullptr;
   ResizableStage::resize.remove(this);
   if (_stageVideoPlayer) _stageVideoPlayer->onComplete.remove(this, &VideoScreen::onComplete);
 }
@@ -35,6 +36,7 @@ void VideoScreen::resetStatics() {
   videoSource = "assets-vid-mp4/";
   videoExtension = ".mp4";
   _stageVideoPlayer.reset();
+  playerOwner_ = nullptr;
 }
 
 void VideoScreen::fitBlackBox() {
@@ -73,6 +75,10 @@ void VideoScreen::startVideo() {
   if (!_stageVideoPlayer) _stageVideoPlayer = StageVideoPlayer::create();
   _stageVideoPlayer->start(_videoPath, _videoWidth, _videoHeight, false, true);
   _stageVideoPlayer->onComplete.add(this, &VideoScreen::onComplete);
+  playerOwner_ = this;
+  // The play begins when the player arrives on the stage; the screen this
+  // one replaces may not have taken it off yet.
+  if (auto* placed = _stageVideoPlayer->parent()) placed->removeChild(_stageVideoPlayer);
   screenManager->display().vectorBack->addChild(_stageVideoPlayer);
   graphic->addEventListener(rt::display::EventType::EnterFrame, this,
                             [this](rt::display::Event&) { onEnterFrame(); });
@@ -115,6 +121,11 @@ void VideoScreen::exitFinish(const Ptr& newScreen) {
   showGpuList(true);
   if (_stageVideoPlayer) {
     _stageVideoPlayer->onComplete.remove(this, &VideoScreen::onComplete);
-    if (screenManager) screenManager->display().vectorBack->removeChild(_stageVideoPlayer);
+    // Only while it still plays this screen's video: the next video screen
+    // may have placed it for its own already.
+    if (playerOwner_ == this) {
+      playerOwner_ = nullptr;
+      if (screenManager) screenManager->display().vectorBack->removeChild(_stageVideoPlayer);
+    }
   }
 }

@@ -9,7 +9,8 @@
 // fades out. When the video is 0.6 s from its end the box fades back in.
 // The video's end, or the typed sequence "vorn", stops the video and hands
 // over. Once the screen has left, the bars, the GPU list and the player's
-// place are as they were.
+// place are as they were, unless another video screen has started the
+// player meanwhile (a transition that overlaps them): its video plays on.
 //
 // Videos play by a path relative to the install directory:
 // videoSource + name + videoExtension. Every video screen shares one
@@ -47,7 +48,8 @@ class VideoScreen : public VectorScreen {
 
   // The player all video screens share; none before the first video starts.
   static const std::shared_ptr<StageVideoPlayer>& stageVideoPlayer() { return _stageVideoPlayer; }
-  // Tests: the default folder and extension, and no player.
+  // The default folder and extension, and no player (tests, and the
+  // session's end).
   static void resetStatics();
 
   // videoSource + name + videoExtension, fixed at construction.
@@ -85,4 +87,8 @@ class VideoScreen : public VectorScreen {
 
   rt::TimerHandle _startTimer;
   rt::TweenHandle _boxTween;
+  // The screen whose video the shared player plays (the last to start one),
+  // so that a screen leaving while the next one's video has begun leaves the
+  // player where that one placed it.
+  inline static const VideoScreen* playerOwner_ = nullptr;
 };

@@ -28,8 +28,11 @@ std::map<std::string, AbstractAssetSource::SoundPtr, std::less<>> AbstractAssetS
   return sounds;
 }
 
-std::optional<rt::ByteArray> AbstractAssetSource::getByteArray(std::string_view) {
-  return std::nullopt;
+std::optional<rt::ByteArray> AbstractAssetSource::getByteArray(std::string_view) { return std::nullopt; }
+
+rt::files::Read AbstractAssetSource::readAsset(std::string_view id) {
+  if (auto bytes = getByteArray(id)) return {bytes->bytes(), rt::files::Fault::None, {}};
+  return rt::files::Read::refused(rt::files::Fault::Missing, std::string(id) + ": no such asset");
 }
 
 namespace {
@@ -56,12 +59,10 @@ bool AbstractAssetSource::startLoad(std::string_view id, std::function<void(cons
     if (takePending(key) && failed) failed();
   });
   // Files a movie names lie in its folder or below it, in the same tree.
-  rt::display::FileReader reader = [this, folder = folderOf(id), alive = life_.token()](
-                                       const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
-    if (alive.expired()) return std::nullopt;
-    auto b = getByteArray(folder + path);
-    if (!b) return std::nullopt;
-    return b->bytes();
+  rt::display::FileReader reader = [this, folder = folderOf(id),
+                                    alive = life_.token()](const std::string& path) -> rt::files::Read {
+    if (!alive.expired()) return readAsset(folder + path);
+    return rt::files::Read::refused(rt::files::Fault::Missing, folder + path + ": the asset source is gone");
   };
   loader->loadBytes(std::vector<std::uint8_t>(bytes->bytes()), std::string(id), std::move(reader));
   return true;

@@ -18,6 +18,7 @@
 #include "runtime/core/byte_array.h"
 #include "runtime/core/lifetime.h"
 #include "runtime/display/movie_file.h"
+#include "runtime/files/files.h"
 #include "runtime/sound/sound.h"
 
 class AbstractAssetSource {
@@ -66,6 +67,9 @@ class AbstractAssetSource {
   // The whole file as a fresh byte array at read position 0, or none. The
   // base has no files.
   virtual std::optional<rt::ByteArray> getByteArray(std::string_view id);
+  // The same read with the reason when there is no file, naming it (a movie
+  // reports it for the files it names). The base asks getByteArray.
+  virtual rt::files::Read readAsset(std::string_view id);
 
   // Unloads a kept movie (stopping everything that plays in it) and forgets
   // it. An unknown name does nothing (traced).

@@ -104,34 +104,48 @@ std::filesystem::path FileAssetSource::fileFor(std::string_view address) {
   return std::filesystem::path(std::string(address));
 }
 
+std::pair<std::filesystem::path, std::string> FileAssetSource::locate(std::string_view id) const {
+  // The root's folder ends at its last "/"; what follows it is the start of
+  // every file name. With escaping on, the address decodes back to exactly
+  // root + id, so the file is the same one below the install directory.
+  const auto slash = root_.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : root_.substr(0, slash + 1);
+  std::string inside = root_.substr(folder.size()) + std::string(id);
+  std::filesystem::path base =
+      escape_ ? installDirectory() / folder : std::filesystem::path(folder.empty() ? "." : folder);
+  return {std::move(base), std::move(inside)};
+}
+
+rt::files::Read FileAssetSource::readAsset(std::string_view id) {
+  if (!isContainedId(id)) {
+    return rt::files::Read::refused(rt::files::Fault::Outside,
+                                    "\"" + std::string(id.substr(0, id.find('\0'))) + "\": outside the root");
+  }
+  const auto [base, inside] = locate(id);
+  return rt::files::readBeneath(base, inside, rt::files::capFor(id));
+}
+
 std::optional<rt::ByteArray> FileAssetSource::getByteArray(std::string_view id) {
   if (!isContainedId(id)) {
     rt::trace("[FileAssetSource.getByteArray] refused, outside the root:", id);
     return std::nullopt;
   }
-  const std::string address = addressFor(id);
-  const std::filesystem::path file = fileFor(address);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    rt::trace("[FileAssetSource.getByteArray] missing", address);
-    return std::nullopt;
+  rt::files::Read read = readAsset(id);
+  using rt::files::Fault;
+  switch (read.fault) {
+    case Fault::None:
+      return rt::ByteArray(std::move(read.bytes));
+    case Fault::Missing:
+    case Fault::NotRegular:
+      rt::trace("[FileAssetSource.getByteArray] missing", read.error);
+      break;
+    case Fault::TooLarge:
+    case Fault::Outside:
+      rt::trace("[FileAssetSource.getByteArray] refused", read.error);
+      break;
+    case Fault::Unreadable:
+      rt::trace("[FileAssetSource.getByteArray] unreadable", read.error);
+      break;
   }
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) {
-    rt::trace("[FileAssetSource.getByteArray] unreadable", address);
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  stream_.clear();
-  stream_.open(file, std::ios::binary);
-  if (stream_.is_open() && size > 0)
-    stream_.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-  const bool ok = stream_.is_open() && (size == 0 || stream_.gcount() == static_cast<std::streamsize>(size));
-  stream_.close();
-  stream_.clear();
-  if (!ok) {
-    rt::trace("[FileAssetSource.getByteArray] unreadable", address);
-    return std::nullopt;
-  }
-  return rt::ByteArray(std::move(bytes));
+  return std::nullopt;
 }

@@ -11,12 +11,15 @@
 //
 // Ids are relative paths. An id that is absolute, holds a ".." segment or a
 // NUL byte would reach outside the root; it is refused with a trace and
-// gives no data.
+// gives no data. The root is the folder `root` names (the install directory
+// joined with it when escaping is on), and nothing below it is read through
+// a link that leads out of it. Only regular files are read, each within the
+// cap for its kind (docs/files.md).
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "library/assets/sources/abstract_asset_source.h"
 
@@ -25,6 +28,7 @@ class FileAssetSource : public AbstractAssetSource {
   explicit FileAssetSource(std::string root = "", bool escape = true);
 
   std::optional<rt::ByteArray> getByteArray(std::string_view id) override;
+  rt::files::Read readAsset(std::string_view id) override;
 
   // The address of an id: "app:/" + escaped(root + id) with escaping on,
   // root + id otherwise.
@@ -47,7 +51,9 @@ class FileAssetSource : public AbstractAssetSource {
   static bool isContainedId(std::string_view id);
 
  private:
+  // The folder reads stay below, and the id's path inside it.
+  std::pair<std::filesystem::path, std::string> locate(std::string_view id) const;
+
   std::string root_;
   bool escape_;
-  std::ifstream stream_;  // one stream, reused for every read
 };

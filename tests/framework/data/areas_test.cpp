@@ -1,6 +1,8 @@
 // Areas: building rows and paths, the visit ring, notes and completion.
 #include <gtest/gtest.h>
 
+#include "framework/screens/area/area_screen.h"
+#include "library/screens/screens/vector_screen.h"
 #include "runtime/core/trace.h"
 #include "tests/framework/data/case_tables.h"
 
@@ -46,19 +48,53 @@ TEST(AreaList, AddAreaStoresTheRowWithScaledMusicVolume) {
 TEST(AreaList, SetScreenHoldsTheScreenForTheRecord) {
   TestAreas areas;
   areas.main(3);
-  auto screenObject = std::make_shared<int>(7);
-  std::weak_ptr<int> watch = screenObject;
-  auto handle = opaqueScreen(screenObject);
-  screenObject.reset();
-  EXPECT_EQ(areas.setScreen(3, handle, 5), areas.byID(3));
-  EXPECT_EQ(areas.byID(3)->screen, handle);
+  auto screen = std::make_shared<AreaScreen>();
+  std::weak_ptr<AreaScreen> watch = screen;
+  EXPECT_EQ(areas.setScreen(3, screen, 5), areas.byID(3));
+  EXPECT_EQ(areas.byID(3)->screen, screen);
   EXPECT_EQ(areas.byID(3)->screenType, 5);
-  handle.reset();
+  screen.reset();
   EXPECT_FALSE(watch.expired()) << "the record keeps its screen alive";
 
   rt::TraceCapture traces;
   EXPECT_EQ(areas.setScreen(99, nullptr, 1), nullptr);
   EXPECT_TRUE(traces.contains("[AreaList.setScreen] no area 99"));
+}
+
+// A screen that is no area screen: stored, told nothing.
+class PlainScreen : public VectorScreen {};
+
+TEST(AreaList, SetScreenGivesAnAreaScreenItsRecordWhateverPointerHoldsIt) {
+  TestAreas areas;
+  areas.main(1);
+  areas.main(2);
+  areas.minigame(201, 1);
+  auto byBase = std::make_shared<AreaScreen>();
+  auto byOwnType = std::make_shared<AreaScreen>();
+  auto plain = std::make_shared<PlainScreen>();
+  areas.setScreen(1, std::shared_ptr<AbstractScreen>(byBase), AreaScreen::TYPE_ALL_IN_ONE);
+  areas.setScreen(2, byOwnType, AreaScreen::TYPE_ANIM_IN_BACK);
+  areas.setScreen(201, std::shared_ptr<AbstractScreen>(plain), AreaScreen::TYPE_ALL_IN_ONE);
+  EXPECT_EQ(byBase->area.lock(), areas.byID(1)) << "through the base-class pointer";
+  EXPECT_EQ(byOwnType->area.lock(), areas.byID(2)) << "through its own type";
+  EXPECT_EQ(areas.byID(201)->screen, plain);
+
+  // A screen set on another record follows it.
+  areas.setScreen(201, std::shared_ptr<AbstractScreen>(byBase), AreaScreen::TYPE_ALL_IN_ONE);
+  EXPECT_EQ(byBase->area.lock(), areas.byID(201));
+}
+
+TEST(AreaList, AnAreaAndItsScreenGoWithTheirList) {
+  auto areas = std::make_shared<TestAreas>();
+  areas->main(4);
+  auto screen = std::make_shared<AreaScreen>();
+  areas->setScreen(4, std::shared_ptr<AbstractScreen>(screen), AreaScreen::TYPE_ALL_IN_ONE);
+  std::weak_ptr<AreaScreen> screenWatch = screen;
+  std::weak_ptr<Area> recordWatch = areas->byID(4);
+  screen.reset();
+  areas.reset();
+  EXPECT_TRUE(screenWatch.expired()) << "the screen holds its record weakly: no cycle";
+  EXPECT_TRUE(recordWatch.expired());
 }
 
 TEST(AreaList, PathsByDirectionAndSound) {

@@ -64,13 +64,6 @@ class TestStory : public Story {
   std::vector<std::int32_t> chapters;  // every handleChapter call
 };
 
-// A screen handle for records. Records never look inside a screen, so any
-// object can stand behind the handle; it owns that object like a screen.
-template <class T>
-std::shared_ptr<AbstractScreen> opaqueScreen(const std::shared_ptr<T>& object) {
-  return std::shared_ptr<AbstractScreen>(object, reinterpret_cast<AbstractScreen*>(object.get()));
-}
-
 // The case's shape: 14 main areas with 36 notes and a few attached areas;
 // 13 characters, 3 to 9 meetable and 3 to 11 profiled (72 facts), with the
 // start state's met characters and facts; 23 clues with 50 facts, the last

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "library/assets/asset_manager.h"
 #include "runtime/amf/amf.h"
@@ -107,6 +109,68 @@ TEST_F(ExamineDataTest, NoGrid) {
   EXPECT_EQ(read(""), nullptr);
   EXPECT_EQ(read(Bytes().u8({0x0A, 0x0B, 0x01, 0x01}).text), nullptr) << "another class";
   EXPECT_EQ(read(Bytes().u8({0x04, 0x05}).text), nullptr) << "no object";
+}
+
+// Three columns from x = -20, cells of 10 from y = 5: column 0 holds
+// hotspots 1, none, 2; column 1 holds 2, 2; column 2 a byte past the page
+// lists (a damaged grid).
+AreaExamineData lookupGrid(double fidelity = 10) {
+  AreaExamineData grid;
+  grid.examineLookup.emplace_back(std::vector<std::uint8_t>{1, 0, 2});
+  grid.examineLookup.emplace_back(std::vector<std::uint8_t>{2, 2});
+  grid.examineLookup.emplace_back(std::vector<std::uint8_t>{3});
+  grid.examineFrames = {{}, {7}, {2, 3}};
+  grid.examineFidelity = fidelity;
+  grid.examineOffsetX = -20;
+  grid.examineOffsetY = 5;
+  return grid;
+}
+
+TEST(AreaExamineData, getFramesFindsTheHotspotOfTheNearestCell) {
+  using Pages = std::vector<std::uint32_t>;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    double x, y;
+    std::optional<Pages> pages;
+  };
+  const Case cases[] = {
+      {"the centre of cell 0", -20, 5, Pages{7}},
+      {"inside cell 0", -17, 8, Pages{7}},
+      {"half a cell left of column 1's centre", -15, 5, Pages{2, 3}},
+      {"just short of that", -15.001, 5, Pages{7}},
+      {"half a cell above row 2's centre", -20, 20, Pages{2, 3}},
+      {"a cell without hotspot", -20, 15, std::nullopt},
+      {"half a cell before column 0", -25, 5, Pages{7}},
+      {"further left", -25.001, 5, std::nullopt},
+      {"above row 0", -20, -0.001, std::nullopt},
+      {"past the last column", 15, 5, std::nullopt},
+      {"past the end of its column", -10, 25, std::nullopt},
+      {"a byte past the page lists", 0, 5, std::nullopt},
+      {"x no number", nan, 5, std::nullopt},
+      {"y infinite", -20, inf, std::nullopt},
+      {"far away", 1e300, -1e300, std::nullopt},
+  };
+  const AreaExamineData grid = lookupGrid();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Pages* pages = grid.getFrames(c.x, c.y);
+    if (!c.pages) {
+      EXPECT_EQ(pages, nullptr);
+      continue;
+    }
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(*pages, *c.pages);
+  }
+}
+
+TEST(AreaExamineData, getFramesFindsNothingOnAGridWithoutCellSize) {
+  for (double fidelity : {0.0, -10.0, std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_EQ(lookupGrid(fidelity).getFrames(-20, 5), nullptr) << fidelity;
+    EXPECT_EQ(lookupGrid(fidelity).getFrames(-30, -5), nullptr) << "mirrored into cell (1, 1)";
+  }
+  EXPECT_EQ(AreaExamineData().getFrames(0, 0), nullptr) << "an empty grid";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Lookups, clues, characters and deductions of the case lists.
 #include <gtest/gtest.h>
 
+#include "framework/screens/area/area_screen.h"
 #include "runtime/core/trace.h"
 #include "tests/framework/data/case_tables.h"
 
@@ -236,7 +237,7 @@ TEST_F(CharListTest, ChallengeEligibility) {
 TEST_F(CharListTest, Conversations) {
   chars.addConversation(3, 1, 1);
   chars.addCommonConversation({3, 4, 5}, 11, 3);
-  auto puzzle = opaqueScreen(std::make_shared<int>(0));
+  std::shared_ptr<AbstractScreen> puzzle = std::make_shared<AreaScreen>();
   chars.addSpecialConversationScreen(9, 114, puzzle);
   auto frame = [&](std::uint32_t id, std::uint32_t convo) -> std::optional<std::uint32_t> {
     const auto* c = chars.byID(id)->conversation(convo);

@@ -13,6 +13,7 @@
 
 #include "game/game_session.h"
 #include "game/zm_environment.h"
+#include "game/zm_minds.h"
 #include "game/zm_music.h"
 #include "game/zm_sfx.h"
 #include "framework/data/game_data.h"
@@ -470,6 +471,47 @@ TEST_F(EntryTest, SoundsAndFadesMoveOnEveryFrame) {
   EXPECT_TRUE(Audio::music->isPlayingLongAudio());
   step(4);
   EXPECT_FALSE(Audio::music->isPlayingLongAudio());
+}
+
+// A case as a slot opening leaves it: an area with its screen, the
+// deductions, and the shared video player of the cutscenes.
+class OneAreaList final : public AreaList {
+ public:
+  explicit OneAreaList(std::shared_ptr<AbstractScreen> screen) {
+    addArea(0, "dock", std::nullopt, 0, {}, 0);
+    setScreen(0, std::move(screen), 1);
+  }
+};
+
+class PlacesThePlayer final : public VideoScreen {
+ public:
+  static void place(std::shared_ptr<StageVideoPlayer> player) { _stageVideoPlayer = std::move(player); }
+};
+
+TEST_F(EntryTest, TheSessionsEndDropsTheCaseAndItsScreens) {
+  start();
+  stepUntilRunning();
+  auto screen = std::make_shared<VideoScreen>("Gate Cutscene");
+  auto player = StageVideoPlayer::create();
+  GameData::areaList = std::make_shared<OneAreaList>(screen);
+  GameData::mindList = std::make_shared<ZMMinds>();
+  PlacesThePlayer::place(player);
+  const std::weak_ptr<AbstractScreen> weakScreen = screen;
+  const std::weak_ptr<Mind> weakMind = ZMMinds::INTRO;
+  const std::weak_ptr<StageVideoPlayer> weakPlayer = player;
+  screen.reset();
+  player.reset();
+  ASSERT_FALSE(weakScreen.expired());
+  ASSERT_FALSE(weakMind.expired());
+
+  session.reset();
+  EXPECT_TRUE(weakScreen.expired()) << "the area's screen went with the session";
+  EXPECT_TRUE(weakMind.expired());
+  EXPECT_TRUE(weakPlayer.expired());
+  EXPECT_EQ(GameData::areaList, nullptr);
+  EXPECT_EQ(GameData::mindList, nullptr);
+  EXPECT_EQ(ZMMinds::ENDING, nullptr);
+  EXPECT_EQ(VideoScreen::stageVideoPlayer(), nullptr);
 }
 
 TEST_F(EntryTest, TheSessionLeavesNothingBehind) {

@@ -10,7 +10,10 @@
 #include "library/assets/asset_manager.h"
 #include "library/assets/sources/file_asset_source.h"
 #include "runtime/core/trace.h"
+#include "runtime/files/files.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/recording_mixer.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -108,6 +111,62 @@ TEST_F(AssetSourceTest, MissingFilesAndFoldersGiveNothing) {
   EXPECT_EQ(empty->length(), 0u);
 }
 
+// Every asset is a regular file inside the root within the cap of its kind;
+// anything else gives no data, at once, and the trace names the file and why.
+TEST_F(AssetSourceTest, HostileFilesGiveNothingAndTheTraceSaysWhy) {
+  using rt::files::capFor;
+  using rt::files::Kind;
+  zmtest::ScratchFolder scratch;
+  FileAssetSource::setInstallDirectory(scratch.path());
+  const fs::path tree = scratch.folder("pack");
+  scratch.file("outside.txt", "secret");
+  scratch.file("elsewhere/face.png", "face");
+  scratch.fifo("pack/img/fifo.png");
+  scratch.folder("pack/img/dir.amf");
+  scratch.link("pack/img/secret.png", "../../outside.txt");
+  scratch.link("pack/img/passwd.xml", "/etc/passwd");
+  scratch.link("pack/img/zero.mp3", "/dev/zero");
+  scratch.link("pack/faces", "../elsewhere");
+  scratch.sparse("pack/big.png", capFor(Kind::Picture).bytes + 1);
+  scratch.sparse("pack/big.xml", capFor(Kind::XmlDescription).bytes + 1);
+  scratch.sparse("pack/big.amf", capFor(Kind::AmfData).bytes + 1);
+  scratch.sparse("pack/big.mp3", capFor(Kind::Sound).bytes + 1);
+  scratch.sparse("pack/big.flv", capFor(Kind::Video).bytes + 1);
+  scratch.sparse("pack/talk/Big", capFor(Kind::Other).bytes + 1);
+  struct Case {
+    const char* id;
+    const char* trace;
+  } cases[] = {
+      {"img/fifo.png", "missing {}: not a regular file (a FIFO)"},
+      {"img/dir.amf", "missing {}: not a regular file (a folder)"},
+      {"img/secret.png", "refused {}: leads outside"},
+      {"img/passwd.xml", "refused {}: leads outside"},
+      {"img/zero.mp3", "refused {}: leads outside"},
+      {"faces/face.png", "refused {}: leads outside"},
+      {"big.png", "over the 64 MiB cap for a PNG picture"},
+      {"big.xml", "over the 32 MiB cap for an XML description"},
+      {"big.amf", "over the 64 MiB cap for AMF3 data"},
+      {"big.mp3", "over the 256 MiB cap for a sound"},
+      {"big.flv", "over the 1 GiB cap for a video"},
+      {"talk/Big", "over the 64 MiB cap for an asset"},
+  };
+  zmtest::NoHang watchdog;
+  for (bool escape : {false, true}) {
+    FileAssetSource source(escape ? "pack/" : tree.string() + "/", escape);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.id);
+      rt::TraceCapture traces;
+      EXPECT_FALSE(source.getByteArray(c.id));
+      std::string expected = c.trace;
+      if (auto at = expected.find("{}"); at != std::string::npos)
+        expected.replace(at, 2, (tree / c.id).string());
+      EXPECT_TRUE(traces.contains("[FileAssetSource.getByteArray] ")) << c.id;
+      EXPECT_TRUE(traces.contains(expected)) << (traces.lines().empty() ? "" : traces.lines()[0]);
+      EXPECT_TRUE(traces.contains((tree / c.id).string())) << c.id;
+    }
+  }
+}
+
 TEST_F(AssetSourceTest, EveryReadIsAFreshArrayAtPositionZero) {
   write("data.bin", std::string("\x01\x02\x03\x04", 4));
   FileAssetSource source(root(), false);
@@ -185,6 +244,30 @@ TEST_F(AssetSourceTest, FacadeForwardsToTheCurrentSource) {
   EXPECT_EQ(AssetManager::getStringFromBytes("none.xml"), "");
   ASSERT_TRUE(AssetManager::getByteArray("atlas.xml"));
   EXPECT_NE(AssetManager::loadSound("atlas.xml"), nullptr);
+}
+
+// A movie read through the source names its files through it: one that a
+// link makes huge is refused by the cap, and the movie's error says so.
+class AssetSourceMovies : public zmtest::CoreFixture {
+ protected:
+  zmtest::ScratchFolder scratch;
+};
+
+TEST_F(AssetSourceMovies, AMovieNamingAHugeFileThroughALinkIsRefusedByTheCap) {
+  scratch.file("tree/movies/m.json", R"({"format": "zm-movie", "version": 1, "main": "Main", "symbols": {
+    "P": {"type": "bitmap", "file": "face.png"}, "Main": {"type": "clip"}}})");
+  scratch.sparse("tree/store/huge.bin", rt::files::capFor(rt::files::Kind::Picture).bytes + 1);
+  scratch.link("tree/movies/face.png", "../store/huge.bin");
+  FileAssetSource source((scratch / "tree").string() + "/", false);
+  rt::TraceCapture traces;
+  int calls = 0;
+  source.loadImage("movies/m.json", [&](const auto&, const auto&) { ++calls; });
+  runFrames(2);
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(traces.contains("[Loader.load] movies/m.json: symbols.P.file: \"face.png\" cannot be read: " +
+                              (scratch / "tree/movies/face.png").string() + ": "))
+      << (traces.lines().empty() ? "" : traces.lines()[0]);
+  EXPECT_TRUE(traces.contains("over the 64 MiB cap for a PNG picture"));
 }
 
 }  // namespace

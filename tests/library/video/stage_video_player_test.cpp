@@ -342,6 +342,44 @@ TEST_F(StageVideoPlayerTest, TimeAndDurationBeforeAStreamAndBeforeTheMetadata) {
   EXPECT_EQ(player->time(), 0);
 }
 
+// However the player lets a stream go, the stream's later reports (it may
+// outlive the player: a plane or a decoder still holds it) reach no player.
+TEST_F(StageVideoPlayerTest, AStreamLetGoReportsToNoPlayer) {
+  struct Case {
+    const char* name;
+    const char* path;
+    void (*letGo)(std::shared_ptr<StageVideoPlayer>&);
+  };
+  const Case cases[] = {
+      {"stopped", "assets-vid-flv/a.flv", [](std::shared_ptr<StageVideoPlayer>& p) { p->stopVideo(); }},
+      {"cleared", "assets-vid-flv/a.flv", [](std::shared_ptr<StageVideoPlayer>& p) { p->clear(); }},
+      {"cleared from the plane", "assets-vid-mp4/a.mp4",
+       [](std::shared_ptr<StageVideoPlayer>& p) { p->clear(); }},
+      {"destroyed", "assets-vid-flv/a.flv", [](std::shared_ptr<StageVideoPlayer>& p) { p.reset(); }},
+  };
+  rt::video::setPlanes({std::make_shared<FakePlane>()});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto own = StageVideoPlayer::create();
+    own->onComplete.add([this] { ++completes; });
+    own->start(c.path, 1280, 720);
+    layer->addChild(own);
+    ASSERT_FALSE(streams.empty());
+    const std::shared_ptr<FakeVideoStream> s = streams.back();
+    ASSERT_FALSE(s->onStatus.empty());
+    at(elapsed + 1500);  // past the guard: an end report would complete
+    layer->removeChild(own);
+    c.letGo(own);
+    EXPECT_TRUE(s->onStatus.empty());
+    EXPECT_TRUE(s->onMetadata.empty());
+    traces.clear();
+    s->report(Status::PlayStopped);
+    s->metadata(3);
+    EXPECT_FALSE(traces.contains("[StageVideoPlayer.videoStatus]"));
+    EXPECT_EQ(completes, 0);
+  }
+}
+
 TEST_F(StageVideoPlayerTest, NothingRunsAfterThePlayerHasGone) {
   play();
   std::weak_ptr<rt::video::Stream> weak = streams[0];

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,32 +43,101 @@ TEST_F(App, TheFirstFrameTellsTheSizeThenActivates) {
   EXPECT_EQ(rt::app::Application::playerType(), "Desktop");
 }
 
-TEST_F(App, MinimisingOrHidingDeactivatesButLosingFocusDoesNot) {
-  driver.step();
-  logSignals();
-  app.setKeepAwake(true);
-  EXPECT_TRUE(app.screenKeptAwake());
-  struct Step {
-    WindowEvent event;
+// Window changes as SDL reports them, queued between frames ("|" runs one);
+// the log is what the life cycle dispatched, the first frame's activation
+// included. Each case has an application of its own.
+class AppLifeCycle : public zmtest::CoreFixture {};
+
+TEST_F(AppLifeCycle, OnlyMinimisingTheShownWindowSendsItToTheBackground) {
+  struct Case {
+    const char* name;
+    const char* events;
     const char* log;
-    bool awake;
   };
-  const Step steps[] = {
-      {WindowEvent::FocusLost, "", true},          {WindowEvent::Minimized, "deactivate ", false},
-      {WindowEvent::Minimized, "", false},         {WindowEvent::FocusGained, "", false},
-      {WindowEvent::Restored, "activate ", true},  {WindowEvent::Hidden, "deactivate ", false},
-      {WindowEvent::Shown, "activate ", true},
+  const Case cases[] = {
+      // What X11 reports as the window and its renderer are made.
+      {"creation", "SHOWN HIDDEN SHOWN EXPOSED ENTER FOCUS_GAINED | |", "activate "},
+      {"minimise", "| HIDDEN MINIMIZED LEAVE FOCUS_LOST |", "activate deactivate "},
+      {"minimise and restore", "| HIDDEN MINIMIZED FOCUS_LOST | RESTORED SHOWN FOCUS_GAINED EXPOSED |",
+       "activate deactivate activate "},
+      {"shown again after minimising", "| MINIMIZED HIDDEN | SHOWN |", "activate deactivate activate "},
+      {"maximised from minimised", "| MINIMIZED | MAXIMIZED |", "activate deactivate activate "},
+      {"focus lost", "| FOCUS_LOST | FOCUS_GAINED | FOCUS_LOST |", "activate "},
+      {"hidden alone", "| HIDDEN | SHOWN | HIDDEN |", "activate "},
+      {"minimised twice", "| MINIMIZED | MINIMIZED |", "activate deactivate "},
+      {"restored while active", "| RESTORED MAXIMIZED SHOWN |", "activate "},
   };
-  for (const Step& s : steps) {
-    SCOPED_TRACE(static_cast<int>(s.event));
-    app.queueWindowEvent(s.event);
-    driver.step();
-    EXPECT_EQ(log, s.log);
-    EXPECT_EQ(app.screenKeptAwake(), s.awake);
-    log.clear();
+  const std::map<std::string, Uint8> kinds = {
+      {"SHOWN", SDL_WINDOWEVENT_SHOWN},         {"HIDDEN", SDL_WINDOWEVENT_HIDDEN},
+      {"EXPOSED", SDL_WINDOWEVENT_EXPOSED},     {"MINIMIZED", SDL_WINDOWEVENT_MINIMIZED},
+      {"MAXIMIZED", SDL_WINDOWEVENT_MAXIMIZED}, {"RESTORED", SDL_WINDOWEVENT_RESTORED},
+      {"ENTER", SDL_WINDOWEVENT_ENTER},         {"LEAVE", SDL_WINDOWEVENT_LEAVE},
+      {"FOCUS_LOST", SDL_WINDOWEVENT_FOCUS_LOST}, {"FOCUS_GAINED", SDL_WINDOWEVENT_FOCUS_GAINED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessDriver d({}, clock);
+    std::string got;
+    d.app().activate.add(this, [&] { got += "activate "; });
+    d.app().deactivate.add(this, [&] { got += "deactivate "; });
+    d.app().setKeepAwake(true);
+    std::istringstream words(c.events);
+    for (std::string w; words >> w;) {
+      if (w == "|") {
+        d.step();
+        continue;
+      }
+      ASSERT_TRUE(kinds.contains(w)) << w;
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = kinds.at(w);
+      d.app().handleEvent(e);
+    }
+    EXPECT_EQ(got, c.log);
+    const bool background = got.ends_with("deactivate ");
+    EXPECT_EQ(d.app().active(), !background);
+    EXPECT_EQ(d.app().screenKeptAwake(), !background) << "awake only while active";
+    d.app().setKeepAwake(false);
+    EXPECT_FALSE(d.app().screenKeptAwake());
   }
-  app.setKeepAwake(false);
-  EXPECT_FALSE(app.screenKeptAwake());
+}
+
+// The same mapping on its own, where the order against the first frame and
+// the window's first showing matters.
+TEST(LifeCycle, StartsActiveAndGoesToTheBackgroundOnlyOnceShownAndStarted) {
+  using rt::app::LifeCycle;
+  struct Case {
+    const char* events;
+    const char* changes;
+  };
+  const Case cases[] = {
+      {"shown hidden shown focusGained start", "activate "},  // creation before the first frame
+      {"start shown hidden shown focusGained", "activate "},  // or delivered in it
+      {"start shown hidden minimized focusLost", "activate deactivate "},
+      {"start shown minimized restored shown", "activate deactivate activate "},
+      {"shown minimized start", "activate "},    // minimised before the frame loop ran
+      {"start minimized shown", "activate "},    // minimised before it was ever shown
+      {"start shown hidden hidden", "activate "},
+      {"minimized restored shown", ""},          // nothing before the first frame
+  };
+  const std::map<std::string, WindowEvent> kinds = {
+      {"shown", WindowEvent::Shown},         {"hidden", WindowEvent::Hidden},
+      {"minimized", WindowEvent::Minimized}, {"restored", WindowEvent::Restored},
+      {"focusLost", WindowEvent::FocusLost}, {"focusGained", WindowEvent::FocusGained},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.events);
+    LifeCycle life;
+    std::string got;
+    std::istringstream words(c.events);
+    for (std::string w; words >> w;) {
+      const LifeCycle::Change change = w == "start" ? life.start() : life.window(kinds.at(w));
+      if (change == LifeCycle::Change::Activate) got += "activate ";
+      if (change == LifeCycle::Change::Deactivate) got += "deactivate ";
+    }
+    EXPECT_EQ(got, c.changes);
+    EXPECT_EQ(life.active(), got.ends_with("activate ") && !got.ends_with("deactivate "));
+  }
 }
 
 TEST_F(App, SdlEventsBecomeStageInput) {

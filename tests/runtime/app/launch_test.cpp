@@ -6,7 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "runtime/files/files.h"
 #include "runtime/gpu/bitmap.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -128,6 +130,32 @@ TEST_F(Launch, FailuresAreOneLineAndNonZero) {
     EXPECT_EQ(run(c.args), c.code);
     EXPECT_EQ(errors.rfind(c.expected, 0), 0u) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  }
+}
+
+// A script that is not a plain file is refused at once, naming the file and
+// why: it never blocks the game, never reads without end, and a folder is no
+// empty script.
+TEST_F(Launch, AnInputScriptThatIsNoPlainFileIsRefusedWithItsReason) {
+  zmtest::ScratchFolder scratch;
+  const auto tooBig = rt::files::capFor(rt::files::Kind::InputScript).bytes + 1;
+  struct Case {
+    fs::path script;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {scratch.fifo("script.fifo"), "not a regular file (a FIFO)"},
+      {"/dev/zero", "not a regular file (a character device)"},
+      {scratch.folder("scripts"), "not a regular file (a folder)"},
+      {scratch.sparse("huge.txt", tooBig),
+       std::to_string(tooBig) + " bytes, over the 16 MiB cap for an input script"},
+  };
+  zmtest::NoHang watchdog;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.string());
+    EXPECT_EQ(run({"--headless", "--frames", "1", "--assets", assets.string(), "--input", c.script.string()}),
+              1);
+    EXPECT_EQ(errors, "zandermoor: cannot read " + c.script.string() + ": " + c.reason + "\n");
   }
 }
 

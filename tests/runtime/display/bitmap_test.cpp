@@ -231,6 +231,7 @@ std::vector<std::uint8_t> pngOf(const BitmapData& d) {
 TEST_F(Pixels, PngImagesDecodeAndDamagedOnesAreRefused) {
   auto d = BitmapData::create(3, 2, true, 0xff102030);
   d->setPixel32(2, 1, 0x00000000);
+  d->setPixel32(1, 1, 0x80ff0000);
   auto bytes = pngOf(*d);
   std::string why;
   auto back = BitmapData::fromPng(bytes, &why);
@@ -238,6 +239,7 @@ TEST_F(Pixels, PngImagesDecodeAndDamagedOnesAreRefused) {
   EXPECT_EQ(back->width(), 3);
   EXPECT_EQ(back->getPixel32(0, 0), 0xff102030u);
   EXPECT_EQ(back->getPixel32(2, 1), 0u);
+  EXPECT_EQ(back->getPixel32(1, 1), 0x80ff0000u);  // premultiplied in the surface, straight when read
 
   struct Case {
     const char* what;
@@ -247,14 +249,23 @@ TEST_F(Pixels, PngImagesDecodeAndDamagedOnesAreRefused) {
   auto truncated = std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 40);
   auto huge = bytes;
   huge[16] = 0x7f;  // width in the header: far beyond the limit
+  auto badCrc = bytes;
+  badCrc[29] ^= 0xff;  // the header's checksum
+  auto badData = bytes;
+  const auto idat = std::search(badData.begin(), badData.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+  ASSERT_NE(idat, badData.end());
+  idat[6] ^= 0x55;  // inside the compressed pixels
   const Case cases[] = {{"not a PNG", {1, 2, 3}, "not a PNG"},
-                        {"cut short", truncated, "damaged PNG"},
+                        {"cut short", truncated, "damaged PNG ("},
+                        {"header checksum", badCrc, "damaged PNG (IHDR: CRC error)"},
+                        {"pixel data", badData, "damaged PNG ("},
                         {"too large", huge, "outside 1 to"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string msg;
     EXPECT_EQ(BitmapData::fromPng(c.bytes, &msg), nullptr);
     EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+    EXPECT_EQ(msg.find("memory"), std::string::npos) << msg;  // the fault is in the file
   }
 }
 

@@ -177,8 +177,11 @@ TEST_F(DisplayObjects, ParentIsWeak) {
     parent->addChild(child);
     EXPECT_EQ(child->parentShared(), parent);
   }
-  // The parent held its child; the child did not keep its parent alive.
+  // The parent held its child; the child did not keep its parent alive, and
+  // it is left with no parent at all.
   EXPECT_EQ(child->parentShared(), nullptr);
+  EXPECT_EQ(child->parent(), nullptr);
+  EXPECT_EQ(child->root(), child.get());
 }
 
 TEST_F(DisplayObjects, AddedAndStageEvents) {
@@ -325,6 +328,28 @@ TEST_F(DisplayObjects, ClickNeedsPressAndReleaseOnTheSameObject) {
   EXPECT_TRUE(clicks.empty());
   tap(70, 10);
   EXPECT_EQ(clicks, (std::vector<std::string>{"b"}));
+}
+
+TEST_F(DisplayObjects, AClickMayLetGoOfTheContainerOfItsTarget) {
+  // A box whose button closes it: the click lets go of the box, and with it
+  // the button's parent, while the stage is still dispatching.
+  auto box = zmtest::boxSprite("box", 0, 0, 100, 100);
+  auto button = zmtest::boxSprite("button", 10, 10, 30, 30);
+  box->addChild(button);
+  stage->addChild(box);
+  std::weak_ptr<DisplayObject> boxGone = box;
+  std::weak_ptr<DisplayObject> buttonGone = button;
+  int clicks = 0;
+  button->addEventListener(EventType::Click, this, [&](Event&) {
+    ++clicks;
+    stage->removeChild(box);
+    box.reset();
+  });
+  button.reset();
+  tap(20, 20);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(boxGone.expired());
+  EXPECT_TRUE(buttonGone.expired());
 }
 
 TEST_F(DisplayObjects, OverOutAndRollEvents) {

@@ -8,6 +8,7 @@
 #include "runtime/display/movie_file.h"
 #include "runtime/display/text_field.h"
 #include "tests/runtime/display/display_fixture.h"
+#include "tests/support/hostile_files.h"
 
 namespace {
 
@@ -271,6 +272,51 @@ TEST_F(Movies, DeepAndWideMoviesAreRefusedBeforeTheyAreBuilt) {
   EXPECT_EQ(levels, 64);
 }
 
+// Files a movie names that are not plain files inside its folder: each is
+// refused at once, and the movie's error names the file and why.
+TEST_F(Movies, FilesTheMovieNamesAreReadOnlyWhenPlainInsideTheFolderAndWithinTheirCap) {
+  zmtest::ScratchFolder scratch;
+  const auto folder = scratch.folder("movie");
+  const auto pictureCap = rt::files::capFor(rt::files::Kind::Picture).bytes;
+  scratch.fifo("movie/fifo.png");
+  scratch.folder("movie/dir.png");
+  scratch.sparse("movie/big.png", pictureCap + 1);
+  scratch.sparse("movie/store/huge.bin", pictureCap + 1);
+  scratch.link("movie/linked.png", "store/huge.bin");  // a link inside the folder to a huge file
+  scratch.link("movie/passwd.png", "/etc/passwd");     // a link to a system file
+  scratch.file("secret.png", "outside");
+  scratch.link("movie/up.png", "../secret.png");
+  scratch.link("movie/sounds", "..");  // a folder link that climbs out
+  scratch.sparse("movie/long.mp3", rt::files::capFor(rt::files::Kind::Sound).bytes + 1);
+  struct Case {
+    const char* type;
+    const char* file;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"bitmap", "fifo.png", "not a regular file (a FIFO)"},
+      {"bitmap", "dir.png", "not a regular file (a folder)"},
+      {"bitmap", "big.png", "over the 64 MiB cap for a PNG picture"},
+      {"bitmap", "linked.png", "over the 64 MiB cap for a PNG picture"},
+      {"bitmap", "passwd.png", "leads outside"},
+      {"bitmap", "up.png", "leads outside"},
+      {"sound", "sounds/secret.png", "leads outside"},
+      {"sound", "long.mp3", "over the 256 MiB cap for a sound"},
+  };
+  zmtest::NoHang watchdog;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string m = movie(std::string(R"("P": {"type": ")") + c.type + R"(", "file": ")" + c.file +
+                                R"("}, "Main": {"type": "clip"})");
+    const MovieResult r = parseMovie(bytesOf(m), "talk/Hostile.json", folderReader(folder.string()));
+    EXPECT_EQ(r.library, nullptr);
+    const std::string named = std::string("talk/Hostile.json: symbols.P.file: \"") + c.file +
+                              "\" cannot be read: " + (folder / c.file).string() + ": ";
+    EXPECT_EQ(r.error.rfind(named, 0), 0u) << r.error;
+    EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+  }
+}
+
 TEST_F(Movies, FieldsThatLookLikeCodeStayData) {
   // Scripts, handlers and code in labels or texts: nothing of it runs.
   const std::string m = movie(R"zz(
@@ -322,8 +368,8 @@ TEST_F(Movies, PathsMustStayInsideTheMovieFolder) {
                         {"a//b", false},      {"./a", false},        {"a/", false}};
   for (const Case& c : cases) EXPECT_EQ(isSafeRelativePath(c.path), c.ok) << c.path;
   // The folder reader refuses them too, whatever calls it.
-  EXPECT_FALSE(folderReader(ZM_TEST_DATA_DIR)("../data/portrait.png").has_value());
-  EXPECT_TRUE(folderReader(ZM_TEST_DATA_DIR)("portrait.png").has_value());
+  EXPECT_FALSE(folderReader(ZM_TEST_DATA_DIR)("../data/portrait.png"));
+  EXPECT_TRUE(folderReader(ZM_TEST_DATA_DIR)("portrait.png"));
 }
 
 TEST_F(Movies, BuiltInSymbolsCanBeMade) {

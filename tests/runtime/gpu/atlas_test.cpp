@@ -128,6 +128,33 @@ TEST_F(Atlas, DamagedPicturesAreErrorsNamingThePicture) {
   }
 }
 
+std::vector<std::uint8_t> stripPng(int w, int h) {
+  std::vector<std::uint8_t> png;
+  std::string error;
+  EXPECT_TRUE(rt::gpu::encodePng(Bitmap(w, h, 0xFF000000u), png, error)) << error;
+  return png;
+}
+
+// A texture takes at most 8192 pixels a side, checked from the header: a
+// small file cannot claim gigabytes of pixels.
+TEST_F(Atlas, PicturesPastTheSideCapAreRefusedNamingThePicture) {
+  struct Case {
+    int w, h;
+    bool ok;
+  } cases[] = {{8192, 1, true}, {1, 8192, true}, {8193, 1, false}, {1, 8193, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    std::string error;
+    rt::TraceCapture traces;
+    auto texture = rt::gpu::Texture::fromPng(stripPng(c.w, c.h), "strip.png", &error);
+    EXPECT_EQ(texture != nullptr, c.ok) << error;
+    if (c.ok) continue;
+    EXPECT_EQ(error, "strip.png: picture of " + std::to_string(c.w) + " x " + std::to_string(c.h) +
+                         " pixels is out of range (1 to 8192 a side)");
+    EXPECT_TRUE(traces.contains("[Texture.fromPng] " + error));
+  }
+}
+
 TEST_F(Atlas, UploadIsReportedInALaterFrameWhileTheAtlasLives) {
   const auto png = picturePng();
   int reports = 0;

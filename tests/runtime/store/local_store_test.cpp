@@ -2,17 +2,21 @@
 // files set aside, and where the files live.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
 #include "runtime/amf/amf.h"
 #include "runtime/core/trace.h"
+#include "runtime/files/files.h"
 #include "runtime/store/local_store.h"
+#include "tests/support/hostile_files.h"
 
 namespace {
 
@@ -198,6 +202,111 @@ TEST_F(Store, AFileThatCannotBeReadIsNotReplaced) {
   EXPECT_FALSE(status);
   EXPECT_NE(status.error.find("not replacing"), std::string::npos) << status.error;
   EXPECT_TRUE(fs::is_directory(file()));
+}
+
+// A store file that is no store file at all: it is never read past its cap,
+// never blocks, never leads out of the folder, and is never saved over; the
+// trace names it, says why and that saving is off.
+TEST_F(Store, AHostileFileInThePlaceOfTheStoreIsLeftAloneAndStopsSavingWithAReason) {
+  zmtest::ScratchFolder elsewhere;
+  const fs::path victim = elsewhere.file("victim", "precious");
+  const auto big = rt::files::capFor(rt::files::Kind::Store).bytes + 1;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+    const char* reason;
+  } cases[] = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "(a FIFO)"},
+      {"a folder", [](const fs::path& p) { fs::create_directories(p); }, "(a folder)"},
+      {"over the cap",
+       [big](const fs::path& p) {
+         spill(p, {});
+         ASSERT_EQ(::truncate(p.c_str(), static_cast<off_t>(big)), 0);
+       },
+       "over the 64 MiB cap for a store file"},
+      {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "leads outside"},
+      {"a link out of the folder", [&](const fs::path& p) { fs::create_symlink(victim, p); },
+       "leads outside"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool withBackup : {false, true}) {
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      if (withBackup) {
+        auto o = rt::amf::Object::anonymous();
+        o->set("n", 7);
+        spill(file(".bak"), rt::store::packFile(rt::amf::encode(Value(o))));
+      }
+      c.plant(file());
+      const auto before = fs::symlink_status(file()).type();
+      trace.clear();
+      zmtest::NoHang watchdog;
+      auto s = nextRun("S");
+      EXPECT_EQ(n(*s), withBackup ? std::optional<int>(7) : std::nullopt);
+      EXPECT_TRUE(trace.contains("[LocalStore.getLocal] S: cannot read " + file().string() + ": "));
+      EXPECT_TRUE(trace.contains(c.reason));
+      EXPECT_TRUE(trace.contains("will not be saved until it can be read"));
+      s->data().set("n", 8);
+      const auto status = s->flush();
+      EXPECT_FALSE(status);
+      EXPECT_NE(status.error.find("not replacing the stored file: cannot read " + file().string()),
+                std::string::npos)
+          << status.error;
+      EXPECT_NE(status.error.find(c.reason), std::string::npos) << status.error;
+      EXPECT_EQ(fs::symlink_status(file()).type(), before);
+    }
+  }
+  EXPECT_EQ(slurp(victim), (std::vector<std::uint8_t>{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
+}
+
+TEST_F(Store, AFlushNeverWritesThroughALinkPlantedAtATemporaryName) {
+  zmtest::ScratchFolder elsewhere;
+  const fs::path victim = elsewhere.file("victim", "precious");
+  auto s = getLocal("S");
+  // Planted after the store was read: at the plain name and at the pattern's own text.
+  fs::create_symlink(victim, file(".tmp"));
+  fs::create_symlink(victim, file(".tmp-XXXXXX"));
+  s->data().set("n", 1);
+  ASSERT_TRUE(s->flush());
+  s->data().set("n", 2);
+  ASSERT_TRUE(s->flush());
+  EXPECT_EQ(slurp(victim), (std::vector<std::uint8_t>{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
+  EXPECT_EQ(n(*nextRun("S")), 2);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
+}
+
+TEST_F(Store, ATemporaryFileLeftByACrashIsPrivateAndRemovedOnTheNextRead) {
+  auto s = getLocal("S");
+  s->data().set("n", 1);
+  rt::store::testing::setCrashPoint(rt::store::testing::CrashPoint::AfterTemporaryWrite);
+  EXPECT_FALSE(s->flush());
+  rt::store::testing::setCrashPoint(rt::store::testing::CrashPoint::None);
+  std::vector<fs::path> temps;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().starts_with("S.zmstore.tmp-")) temps.push_back(e.path());
+  ASSERT_EQ(temps.size(), 1u);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(temps[0])));
+  EXPECT_EQ(fs::status(temps[0]).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  trace.clear();
+  nextRun("S");
+  EXPECT_FALSE(fs::exists(temps[0]));
+  EXPECT_TRUE(trace.contains("removed the temporary file of a flush cut short: " + temps[0].string()));
+}
+
+TEST_F(Store, DataOverTheCapIsNeverWrittenSoEveryStoreWrittenReadsBack) {
+  auto s = getLocal("S");
+  s->data().set("n", 1);
+  ASSERT_TRUE(s->flush());
+  s->data().set("big", std::string(rt::files::capFor(rt::files::Kind::Store).bytes, 'x'));
+  const auto status = s->flush();
+  EXPECT_FALSE(status);
+  EXPECT_NE(status.error.find("over the 64 MiB cap for a store file; nothing was written"), std::string::npos)
+      << status.error;
+  EXPECT_EQ(n(*nextRun("S")), 1);
+  EXPECT_FALSE(fs::exists(file(".bak")));
 }
 
 TEST_F(Store, StoreNamesAreChecked) {

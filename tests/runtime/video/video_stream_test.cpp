@@ -2,14 +2,18 @@
 // sound): pacing by the manual clock, reports in order, pause, resume, seek,
 // close, and files that are missing, damaged or outside the install folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/files/files.h"
 #include "runtime/sound/mixer.h"
 #include "runtime/video/decoder_stream.h"
 #include "tests/runtime/sound/media_writer.h"
 #include "tests/runtime/sound/sound_test_util.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -316,6 +320,57 @@ TEST_F(VideoStreamTest, MissingDamagedOrOutsideFilesReportOnceAndNothingElse) {
     frames(60);
     EXPECT_EQ(statusEvents(), (std::vector<std::string>{"unplayable"}));
   }
+}
+
+// A video is one regular file inside the install folder within the cap: a
+// link that leads out of it (even to a playable clip) is never followed, a
+// FIFO never blocks, and the report says which file and why.
+TEST_F(VideoStreamTest, LinksOutOfTheInstallFolderFifosAndHugeFilesAreRefusedWithTheReason) {
+  ASSERT_TRUE(clipOk);
+  zmtest::ScratchFolder elsewhere;
+  const auto clip = readAll(dir / "assets-vid-flv/clip.flv");
+  const fs::path outside = elsewhere.file("outside.flv", std::string(clip.begin(), clip.end()));
+  const fs::path v = dir / "assets-vid-flv";
+  fs::create_symlink(outside, v / "linked.flv");
+  fs::create_symlink("/dev/zero", v / "zero.flv");
+  fs::create_symlink(elsewhere.path(), v / "away");
+  fs::create_symlink("clip.flv", v / "alias.flv");  // a link that stays inside plays
+  ASSERT_EQ(::mkfifo((v / "pipe.flv").c_str(), 0600), 0);
+  const auto tooBig = rt::files::capFor(rt::files::Kind::Video).bytes + 1;
+  std::ofstream(v / "huge.flv").close();
+  ASSERT_EQ(::truncate((v / "huge.flv").c_str(), static_cast<off_t>(tooBig)), 0);
+  const std::string leadsOut = "leads outside " + dir.string();
+  struct Case {
+    const char* path;
+    Status want;
+    std::string reason;
+  } cases[] = {
+      {"assets-vid-flv/linked.flv", Status::NotFound, leadsOut},
+      {"assets-vid-flv/zero.flv", Status::NotFound, leadsOut},
+      {"assets-vid-flv/away/outside.flv", Status::NotFound, leadsOut},
+      {"assets-vid-flv/pipe.flv", Status::NotFound, "not a regular file (a FIFO)"},
+      {"assets-vid-flv/huge.flv", Status::Unplayable,
+       std::to_string(tooBig) + " bytes, over the 1 GiB cap for a video"},
+  };
+  zmtest::NoHang watchdog;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    events.clear();
+    messages.clear();
+    rt::TraceCapture traces;
+    stream->play(c.path);
+    frames(3);
+    EXPECT_EQ(statusEvents(), (std::vector<std::string>{std::string(rt::video::statusCode(c.want))}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], std::string(c.path) + ": " + (dir / c.path).string() + ": " + c.reason);
+    EXPECT_TRUE(traces.contains("[VideoStream.play] " + std::string(c.path)));
+    EXPECT_EQ(pictures, 0);
+  }
+  events.clear();
+  stream->play("assets-vid-flv/alias.flv");
+  frames(3);
+  EXPECT_EQ(statusEvents(), (std::vector<std::string>{"play-started"}));
+  EXPECT_GT(pictures, 0);
 }
 
 TEST(VideoServices, StreamsComeFromTheInstalledFactoryAndDesktopHasNoPlanes) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "library/screens/transitions/fade_out_in.h"
+#include "library/screens/transitions/slide_out.h"
 #include "tests/framework/screens/video/video_screen_fixture.h"
 
 namespace {
@@ -190,6 +191,34 @@ INSTANTIATE_TEST_SUITE_P(
                       HandOver{"ReplacedByGpuScreen", true, true, false, {"first", "next"}, "next"},
                       HandOver{"ReplacedWithItsTransition", true, false, true, {"first", "next"}, "next"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// One video handing over to another with a transition that keeps the old
+// screen until after the new video has begun: the leaving screen must not
+// take away the player the new one has placed.
+TEST_F(VideoScreenTest, AVideoReplacedByAVideoInAnOverlappingTransitionLeavesItsPlayerPlaying) {
+  auto second = std::make_shared<VideoScreen>("Ropebridge Cutscene", next);
+  auto slide = std::make_shared<SlideOut>(1.0);  // the second screen enters at once
+  auto leaving = showVideo(second, slide);
+  until(elapsed + 2000);
+  endOf(stream());
+  ASSERT_EQ(manager->currentScreen(), second);
+  until(elapsed + VideoScreen::START_DELAY_MS);
+  ASSERT_EQ(streams.size(), 2u);
+  FakeVideoStream& played = *streams.back();
+  EXPECT_EQ(played.calls, Strings{"play assets-vid-flv/Ropebridge Cutscene.flv"});
+  EXPECT_TRUE(playerOnBackLayer());
+
+  until(elapsed + 1000);  // the slide has ended: the leaving screen has left
+  ASSERT_EQ(leaving->graphic->parent(), nullptr);
+  EXPECT_TRUE(playerOnBackLayer()) << "the second video is still on show";
+  EXPECT_TRUE(VideoScreen::stageVideoPlayer()->playing());
+
+  // It goes on to its own end and hands over.
+  endOf(played);
+  until(elapsed + 100);
+  EXPECT_EQ(manager->currentScreen(), next);
+  EXPECT_FALSE(playerOnBackLayer());
+}
 
 // A screen that keeps itself after its video, as a video with a button does.
 class KeptVideoScreen final : public VideoScreen {

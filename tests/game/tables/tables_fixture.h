@@ -1,0 +1,99 @@
+#pragma once
+// The case's content tables built as a slot opening builds them (areas,
+// characters, clues, deductions, story) over an asset source held in
+// memory, so the examine grids are found only where a test puts one.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/data/areas/area_examine_data.h"
+#include "framework/data/game_data.h"
+#include "framework/data/story/conversations.h"
+#include "game/zm_areas.h"
+#include "game/zm_chars.h"
+#include "game/zm_clues.h"
+#include "game/zm_minds.h"
+#include "game/zm_story.h"
+#include "library/assets/asset_manager.h"
+#include "runtime/amf/amf.h"
+#include "tests/support/memory_asset_source.h"
+
+namespace zmtest {
+
+// The built tables of one slot opening.
+struct CaseBuild {
+  std::shared_ptr<ZMAreas> areas;
+  std::shared_ptr<ZMChars> chars;
+  std::shared_ptr<ZMClues> clues;
+  std::shared_ptr<ZMMinds> minds;
+  std::shared_ptr<ZMStory> story;
+};
+
+class TablesTest : public ::testing::Test {
+ protected:
+  TablesTest() : assets(std::make_shared<MemoryAssetSource>()) {
+    AreaExamineData::registerClassAlias();
+    AssetManager::setAssetSource(assets);
+    clear();
+  }
+  ~TablesTest() override {
+    clear();
+    AssetManager::setAssetSource(nullptr);
+  }
+
+  // Builds the five tables in order and sets them into the registry.
+  CaseBuild build() {
+    CaseBuild b;
+    b.areas = std::make_shared<ZMAreas>();
+    b.chars = std::make_shared<ZMChars>();
+    b.clues = std::make_shared<ZMClues>();
+    b.minds = std::make_shared<ZMMinds>();
+    b.story = std::make_shared<ZMStory>();
+    GameData::areaList = b.areas;
+    GameData::charList = b.chars;
+    GameData::clueList = b.clues;
+    GameData::mindList = b.minds;
+    GameData::story = b.story;
+    return b;
+  }
+
+  // A one-cell grid file showing the given page.
+  static std::string gridFile(std::uint32_t page) {
+    AreaExamineData grid;
+    grid.examineLookup.emplace_back(std::vector<std::uint8_t>{1});
+    grid.examineFrames = {{}, {page}};
+    grid.examineFidelity = 10;
+    const auto bytes = rt::amf::encodeRecord(grid);
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  std::shared_ptr<MemoryAssetSource> assets;
+
+ private:
+  static void clear() {
+    GameData::reset();
+    Conversations::reset();
+    ZMAreas::resetStatics();
+    ZMChars::resetStatics();
+    ZMClues::resetStatics();
+    ZMStory::resetStatics();
+  }
+};
+
+// Whether a clip name can stand as a file's stem on every system we ship
+// to: no folder separator, no control character, no dots alone, no
+// extension of its own, and no space at either end.
+inline bool isFileStem(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  if (name.front() == ' ' || name.back() == ' ') return false;
+  if (name.ends_with(".mp3")) return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+        c == '>' || c == '|')
+      return false;
+  return true;
+}
+
+}  // namespace zmtest
