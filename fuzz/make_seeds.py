@@ -83,11 +83,18 @@ class Amf:
         self.out += bytes([marker])
         self.u29(index << 1)
 
+    def claim(self, marker, count=None):
+        """Writes a marker of a reference kind (and an inline count); returns
+        the object-table slot the value takes."""
+        self.objects += 1
+        self.out += bytes([marker])
+        if count is not None:
+            self.u29(count << 1 | 1)
+        return self.objects - 1
+
     def obj(self, alias, members, dynamic=()):
         """members: [(name, writer)]; returns the object's table index."""
-        index = self.objects
-        self.objects += 1
-        self.out += b"\x0A"
+        index = self.claim(0x0A)
         key = (alias, tuple(n for n, _ in members), bool(dynamic))
         if key in self.traits:
             self.u29(self.traits[key] << 2 | 1)
@@ -107,20 +114,14 @@ class Amf:
         return index
 
     def array(self, items):
-        index = self.objects
-        self.objects += 1
-        self.out += b"\x09"
-        self.u29(len(items) << 1 | 1)
+        index = self.claim(0x09, len(items))
         self.body("")
         for w in items:
             w()
         return index
 
     def objects_vector(self, type_name, items):
-        index = self.objects
-        self.objects += 1
-        self.out += b"\x10"
-        self.u29(len(items) << 1 | 1)
+        index = self.claim(0x10, len(items))
         self.out += b"\x00"
         self.body(type_name)
         for w in items:
@@ -128,10 +129,7 @@ class Amf:
         return index
 
     def dictionary(self, entries):
-        index = self.objects
-        self.objects += 1
-        self.out += b"\x11"
-        self.u29(len(entries) << 1 | 1)
+        index = self.claim(0x11, len(entries))
         self.out += b"\x00"
         for k, w in entries:
             self.string(k)
