@@ -3,7 +3,6 @@
 // it. A movie that reads is instantiated and sent to its last frame and to
 // each label, as a player would.
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -13,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zmfuzz::quietTraces();
   const auto [movie, file] = zmfuzz::splitAtNul(data, size);
   const std::vector<std::uint8_t> contents(file.begin(), file.end());
-  const rt::display::FileReader reader = [&](const std::string&) -> std::optional<std::vector<std::uint8_t>> {
-    if (contents.empty()) return std::nullopt;
-    return contents;
+  const rt::display::FileReader reader = [&](const std::string& path) {
+    if (contents.empty()) return rt::files::Read::refused(rt::files::Fault::Missing, path + ": no such file");
+    return rt::files::Read{contents};
   };
   const rt::display::MovieResult r = rt::display::parseMovie(movie, "fuzz.movie.json", reader);
   if (!r.library) return 0;
