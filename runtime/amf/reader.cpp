@@ -25,7 +25,8 @@ class Reader {
   Reader(std::span<const std::uint8_t> in, const DecodeOptions& options, const Registry& registry)
       : begin_(in.data()), p_(in.data()), end_(in.data() + in.size()), limits_(options.limits),
         registry_(registry), binder_(options.limits.maxBytes, options.source) {
-    table_.reserve(std::min<std::size_t>(in.size() / 32, 1 << 20));
+    objects_.reserve(std::min<std::size_t>(in.size() / 32, 1 << 20));
+    entries_.reserve(objects_.capacity());
   }
 
   Value root() {
@@ -38,15 +39,15 @@ class Reader {
   std::size_t position() const { return static_cast<std::size_t>(p_ - begin_); }
 
  private:
-  static constexpr std::size_t kNoOwner = static_cast<std::size_t>(-1);
+  static constexpr std::uint32_t kNoOwner = UINT32_MAX;
 
-  // An object-table entry: the value, the entry of the record whose memory
-  // holds it (a record member held by value) or kNoOwner, its height once
-  // read, and whether it is still being read.
+  // What the reader keeps of an object-table entry besides its value: the
+  // entry of the record whose memory holds it (a record member held by
+  // value) or kNoOwner, its height once read, and whether it is still being
+  // read.
   struct Entry {
-    Value value;
-    std::size_t owner;
-    std::size_t height;
+    std::uint32_t owner;
+    std::uint32_t height;
     bool open;
   };
 
@@ -154,11 +155,11 @@ class Reader {
   // A reference counts as deep as the value it names: the nesting limit
   // holds for the value as its users walk it, shared parts included.
   Value reference(std::uint32_t index, std::size_t at) {
-    if (index >= table_.size()) {
+    if (index >= objects_.size()) {
       fail(at, "object reference " + std::to_string(index) + " is out of range (" +
-                   std::to_string(table_.size()) + " objects so far)");
+                   std::to_string(objects_.size()) + " objects so far)");
     }
-    const Entry& e = table_[index];
+    const Entry& e = entries_[index];
     if (e.open) {
       fail(at, "object reference " + std::to_string(index) +
                    " points back into an object still being read (a cycle)");
@@ -168,22 +169,28 @@ class Reader {
                    std::to_string(limits_.maxDepth) + " levels");
     }
     height_ = e.height;
-    if (e.owner != kNoOwner && table_[e.owner].open) return copyOfMember(e, at);
-    return e.value;
+    if (e.owner != kNoOwner && entries_[e.owner].open) return copyOfMember(objects_[index], at);
+    return objects_[index];
   }
   // A record member held by value shares its owner's memory. Named from
   // inside that owner, it is copied: sharing it there would make the owner
   // own itself (a cycle of shared pointers, never freed).
-  Value copyOfMember(const Entry& e, std::size_t at) {
-    const Record& r = std::get<Record>(e.value.payload());  // only records have owners
+  Value copyOfMember(const Value& member, std::size_t at) {
+    const Record& r = std::get<Record>(member.payload());  // only records have owners
     charge(r.binding->size(), at);
     return Record{r.binding->copy(r.ptr.get()), r.binding, r.type};
   }
-  std::size_t enter(Value v, std::size_t owner = kNoOwner) {
-    table_.push_back({std::move(v), owner, 0, true});
-    return table_.size() - 1;
+  std::uint32_t enter(Value v, std::uint32_t owner = kNoOwner) {
+    if (objects_.size() >= kNoOwner) fail(position(), "more than 4294967294 objects");
+    objects_.push_back(std::move(v));
+    entries_.push_back({owner, 0, true});
+    return static_cast<std::uint32_t>(objects_.size() - 1);
   }
-  void enterClosed(const Value& v) { table_.push_back({v, kNoOwner, 0, false}); }
+  void enterClosed(const Value& v) {
+    if (objects_.size() >= kNoOwner) fail(position(), "more than 4294967294 objects");
+    objects_.push_back(v);
+    entries_.push_back({kNoOwner, 0, false});
+  }
   // Reads a value inside a composite; `tallest` keeps the height of its
   // tallest child so far.
   Value child(std::size_t& tallest) {
@@ -192,9 +199,9 @@ class Reader {
     return v;
   }
   // The composite at `index` is read whole: one level above its tallest child.
-  void close(std::size_t index, std::size_t tallest) {
-    table_[index].open = false;
-    table_[index].height = tallest + 1;
+  void close(std::uint32_t index, std::size_t tallest) {
+    entries_[index].open = false;
+    entries_[index].height = static_cast<std::uint32_t>(tallest + 1);  // at most the nesting limit
     height_ = tallest + 1;
   }
 
@@ -267,7 +274,7 @@ class Reader {
     const std::size_t dense = u >> 1;
     fits(dense, 1, at, "an array");
     auto a = std::make_shared<Array>();
-    const std::size_t index = enter(a);
+    const std::uint32_t index = enter(a);
     std::size_t tallest = 0;
     for (;;) {
       const std::size_t keyAt = position();
@@ -341,7 +348,7 @@ class Reader {
   // member's class `want`: true when it was; else `out` holds the value.
   // `owner` holds the memory of the record it lies in, whose table entry is
   // `ownerIndex`.
-  bool objectInto(void* field, TypeKey want, const std::shared_ptr<void>& owner, std::size_t ownerIndex,
+  bool objectInto(void* field, TypeKey want, const std::shared_ptr<void>& owner, std::uint32_t ownerIndex,
                   Value& out) {
     const std::size_t at = position();
     ++p_;  // the object marker, seen by the caller
@@ -380,7 +387,7 @@ class Reader {
     }
     charge(sizeof(Object) + count * sizeof(Value), at);
     auto o = std::make_shared<Object>(classes_[c].traits, Object::Unfilled{});
-    const std::size_t index = enter(o);
+    const std::uint32_t index = enter(o);
     std::size_t tallest = 0;
     auto& sealed = o->sealedValues();
     for (std::size_t i = 0; i < count; ++i) sealed.push_back(child(tallest));
@@ -403,10 +410,10 @@ class Reader {
   // value goes to the member of its name (unknown names are skipped). `owner`
   // is the entry of the record whose memory holds this one (a member held by
   // value), or kNoOwner.
-  void recordBody(std::size_t c, const ClassBinding& binding, const Record& r, std::size_t owner) {
+  void recordBody(std::size_t c, const ClassBinding& binding, const Record& r, std::uint32_t owner) {
     void* target = r.ptr.get();
-    const std::size_t index = enter(r, owner);
-    const std::size_t holder = owner == kNoOwner ? index : owner;
+    const std::uint32_t index = enter(r, owner);
+    const std::uint32_t holder = owner == kNoOwner ? index : owner;
     std::size_t tallest = 0;
     const std::size_t count = classes_[c].plan.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -480,7 +487,7 @@ class Reader {
     v->typeName = text(stringBody(), at);
     fits(count, 1, at, "an object vector");
     charge(count * sizeof(Value), at);
-    const std::size_t index = enter(v);
+    const std::uint32_t index = enter(v);
     std::size_t tallest = 0;
     v->items.reserve(count);
     for (std::size_t i = 0; i < count; ++i) v->items.push_back(child(tallest));
@@ -497,7 +504,7 @@ class Reader {
     d->weakKeys = u8() != 0;
     fits(count, 2, at, "a dictionary");
     charge(count * sizeof(d->entries[0]), at);
-    const std::size_t index = enter(d);
+    const std::uint32_t index = enter(d);
     std::size_t tallest = 0;
     d->entries.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -520,7 +527,8 @@ class Reader {
   // scalars, one more per level of nesting.
   std::size_t height_ = 0;
   std::vector<std::string_view> strings_;
-  std::vector<Entry> table_;  // the object table
+  std::vector<Value> objects_;  // the object table
+  std::vector<Entry> entries_;  // and what is known of each
   std::vector<Class> classes_;
 };
 

@@ -304,10 +304,10 @@ class Writer {
     }
     stringBody("");
   }
-  // A record of the binding at its address. A record held by value is
-  // written inline where it sits; a record elsewhere that is that very member
-  // (a reference read into a generic value) becomes a reference to it.
-  void writeRecord(const void* record, const ClassBinding& binding);
+  // A record of the binding; `shared` for one held by a shared pointer, whose
+  // address is its identity (a record held by value has none: it is always
+  // written inline, and so is a record elsewhere that is that very member).
+  void writeRecord(const void* record, const ClassBinding& binding, bool shared);
   template <class T>
   const ClassBinding& bindingFor();
   // The element type name of an object vector of T.
@@ -353,18 +353,12 @@ class Writer {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>> strings_;
-  struct Identity {
-    const void* address;
-    TypeKey kind;
-    bool operator==(const Identity&) const = default;
-  };
-  struct IdentityHash {
-    std::size_t operator()(const Identity& i) const {
-      const std::size_t a = std::hash<const void*>{}(i.address);
-      return a ^ (std::hash<const void*>{}(i.kind) + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
-    }
-  };
-  std::unordered_map<Identity, std::uint32_t, IdentityHash> objects_;
+  // Objects written so far by address, and the kind of each slot. Another
+  // object at an address taken (a record and the record member at its
+  // offset 0) goes in others_, keyed by address and kind.
+  std::unordered_map<const void*, std::uint32_t> objects_;
+  std::vector<TypeKey> kinds_;
+  std::map<std::pair<const void*, TypeKey>, std::uint32_t> others_;
   std::uint32_t objectCount_ = 0;
   std::unordered_map<const void*, std::uint32_t> traitsByPtr_;
   std::unordered_map<std::string, std::uint32_t> traitsByKey_;
@@ -416,7 +410,7 @@ struct Codec {
     out = *r;
     return true;
   }
-  static void write(Writer& w, const T& v, Wire) { w.writeRecord(&v, w.bindingFor<T>()); }
+  static void write(Writer& w, const T& v, Wire) { w.writeRecord(&v, w.bindingFor<T>(), false); }
 };
 
 template <class T>
@@ -434,7 +428,7 @@ struct Codec<std::shared_ptr<T>> {
   }
   static void write(Writer& w, const std::shared_ptr<T>& v, Wire) {
     if (!v) return w.writeNull();
-    w.writeRecord(v.get(), w.bindingFor<T>());
+    w.writeRecord(v.get(), w.bindingFor<T>(), true);
   }
 };
 

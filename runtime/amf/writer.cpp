@@ -93,12 +93,20 @@ void Writer::stringBody(std::string_view s) {
 
 bool Writer::beginInline(const void* identity, TypeKey kind) {
   if (identity) {
-    auto [it, fresh] = objects_.emplace(Identity{identity, kind}, objectCount_);
-    if (!fresh) {
+    auto [it, fresh] = objects_.emplace(identity, objectCount_);
+    if (!fresh && kinds_[it->second] == kind) {
       u29(it->second << 1);
       return false;
     }
+    if (!fresh) {
+      auto [other, freshOther] = others_.emplace(std::pair(identity, kind), objectCount_);
+      if (!freshOther) {
+        u29(other->second << 1);
+        return false;
+      }
+    }
   }
+  kinds_.push_back(kind);
   ++objectCount_;
   return true;
 }
@@ -140,9 +148,9 @@ void Writer::writeBytes(std::span<const std::uint8_t> bytes, const void* identit
   out_.insert(out_.end(), bytes.begin(), bytes.end());
 }
 
-void Writer::writeRecord(const void* record, const ClassBinding& binding) {
+void Writer::writeRecord(const void* record, const ClassBinding& binding, bool shared) {
   u8(0x0A);
-  if (!beginInline(record, binding.type())) return;
+  if (!beginInline(shared ? record : nullptr, binding.type())) return;
   Nest nest(*this);
   writeTraits(&binding, binding.alias(), binding.memberNames(), false);
   for (auto& m : binding.members()) m->write(*this, record);
@@ -260,7 +268,7 @@ void Writer::writeValue(const Value& v) {
     }
     case Type::Record: {
       const auto& r = std::get<Record>(p);
-      return writeRecord(r.ptr.get(), *r.binding);
+      return writeRecord(r.ptr.get(), *r.binding, true);
     }
   }
 }

@@ -164,7 +164,14 @@ TEST_F(Records, AMemberAtOffsetZeroIsWrittenAsItselfNotAsItsRecord) {
   auto& list = amftest::arrayOf(*v).dense;
   auto& outer = amftest::recordOf<Outer0>(list[0]);
   EXPECT_EQ(&amftest::recordOf<Inner>(list[1]), &outer.inner) << "one object, as in the input";
-  EXPECT_EQ(rt::amf::encode(*v, &reg), bytes) << "a reference to object 2, not to the outer object 1";
+  // A member held by value has no identity of its own: the element is
+  // written as an Inner of its own (traits 1), not as a reference to the
+  // outer object 1 at the same address.
+  const auto written = rt::amf::encode(*v, &reg);
+  EXPECT_EQ(written, hx("09 05 01  0A 23 \"t.Outer0\" \"inner\" \"other\"  0A 13 \"t.Inner\" \"v\" 04 05  00  0A 05 04 05"));
+  auto again = read(written);
+  ASSERT_TRUE(again) << again.error().text();
+  EXPECT_EQ(amftest::recordOf<Inner>(amftest::arrayOf(*again).dense[1]).v, 5);
 
   // The member keeps its record alive, and nothing outlives the last holder.
   std::weak_ptr<void> record = std::get<rt::amf::Record>(list[0].payload()).ptr;
