@@ -1,8 +1,14 @@
 #include "game/game_session.h"
 
 #include "framework/data/game_data.h"
+#include "framework/screens/abstract_menu_screen.h"
+#include "framework/screens/game_screens.h"
 #include "framework/screens/video/video_screen.h"
+#include "game/zm_areas.h"
+#include "game/zm_chars.h"
+#include "game/zm_clues.h"
 #include "game/zm_minds.h"
+#include "game/zm_story.h"
 #include "runtime/core/frame_loop.h"
 #include "runtime/video/video.h"
 
@@ -26,11 +32,17 @@ GameSession::~GameSession() {
   if (rt::app::current() == &app_) app_.removeLayer(stage_.get());
   if (rt::display::currentStage() == stage_) rt::display::setCurrentStage(nullptr);
   stage_->removeChildren();
-  // The case and the shared video player hold screens and display objects
+  // The case tables, the shared screens and the video player hold screens and display objects
   // in statics; they go now, while the stage and the services they use are
   // still here, not in the unspecified order of the statics' destruction.
   GameData::reset();
+  ZMAreas::resetStatics();
+  ZMChars::resetStatics();
+  ZMClues::resetStatics();
   ZMMinds::resetStatics();
+  ZMStory::resetStatics();
+  GameScreens::reset();
+  AbstractMenuScreen::resetStatics();
   VideoScreen::resetStatics();
   game_.reset();
   output_.reset();

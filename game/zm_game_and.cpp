@@ -9,6 +9,7 @@
 #include "framework/data/game_data.h"
 #include "library/vrim/export/vrim_formatter.h"
 #include "framework/data/save/save_data.h"
+#include "framework/screens/area/area_vrim_data.h"
 #include "framework/screens/video/video_screen.h"
 #include "library/assets/asset_manager.h"
 #include "library/assets/sources/file_asset_source.h"
@@ -68,6 +69,7 @@ void ZMGameAnd::registerClassAliases() {
   VrimFormatter::registerClasses();
   SaveData::registerClassAlias();
   AreaExamineData::registerClassAlias();
+  AreaVrimData::registerClassAlias();
 }
 
 void ZMGameAnd::updateScales() {
@@ -174,6 +176,7 @@ void ZMGameAnd::startGame() {
   state_ = State::Running;
   OmniTick::tick().start();
   KeyLog::init(app_.keyDown);
+  addKeyChecks();
 
   _screenManager = std::make_unique<ScreenManager>(
       [](const ScreenManager::AssetList& ids, std::function<void(ScreenManager::LoadedAssets)> done) {
@@ -201,21 +204,21 @@ void ZMGameAnd::startGame() {
   addEventListener(rt::display::EventType::EnterFrame, this, [this](rt::display::Event&) { onEnterFrame(); });
 }
 
-void ZMGameAnd::onResize() {
+void ZMGameAnd::onResize() { placeLayers(app_.gpu(), _screenManager ? &_screenManager->display() : nullptr); }
+
+void ZMGameAnd::placeLayers(rt::gpu::Stage& gpu, const ScreenDisplay* display) {
   const double sw = stageArea.width, sh = stageArea.height;
   const double vw = viewportScaled.width, vh = viewportScaled.height;
-  auto& gpu = app_.gpu();
   gpu.setViewport({(sw - vw) / 2, (sh - vh) / 2, vw, vh});
   gpu.setStageSize(vw, vh);
-  if (!_screenManager) return;
-  const ScreenDisplay& display = _screenManager->display();
-  display.vectorContainer->setX(sw / 2);
-  display.vectorContainer->setY(sh / 2);
-  display.vectorContainer->setScaleX(scale);
-  display.vectorContainer->setScaleY(scale);
-  display.gpuContainer->setX(vw / 2);
-  display.gpuContainer->setY(vh / 2);
-  display.gpuContainer->setScale(scale);
+  if (!display) return;
+  display->vectorContainer->setX(sw / 2);
+  display->vectorContainer->setY(sh / 2);
+  display->vectorContainer->setScaleX(scale);
+  display->vectorContainer->setScaleY(scale);
+  display->gpuContainer->setX(vw / 2);
+  display->gpuContainer->setY(vh / 2);
+  display->gpuContainer->setScale(scale);
 }
 
 void ZMGameAnd::showHideBlackBars(bool show) { setShowBlackBars(show); }

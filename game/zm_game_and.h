@@ -57,6 +57,9 @@ class ZMGameAnd : public ResizableStage {
 
   // Places the GPU viewport and both display containers for the stage.
   void onResize();
+  // The same for any GPU stage and screen layers (none: the viewport
+  // alone), from the stage scaling's results of the moment.
+  static void placeLayers(rt::gpu::Stage& gpu, const ScreenDisplay* display);
   // What VectorScreen::showHideBlackBars calls.
   void showHideBlackBars(bool show);
   // Every frame once running: the audio fades.
@@ -64,6 +67,23 @@ class ZMGameAnd : public ResizableStage {
   void handleActivate();
   // Saves the open slot (saveOpenSlot), then ends the application.
   void handleDeactivate();
+
+  // --- Developer shortcuts (zm_game_and_shortcuts.cpp, docs/entry.md) -----
+  // Registers the eight key sequences with the key log, for the whole run.
+  void addKeyChecks();
+  void onChapter2();
+  void onChapter3();
+  void onChapter4();
+  void onVisitAll();
+  void onAllClues();
+  void onAllChars();
+  void onAllNotes();
+  void onTalkTo();
+  // The character picker's choice: that character's talk menu replaces it.
+  void onTalkToSelect(int charID, ScreenManager& screenManager);
+  // Jumps the story to chapter 2, 3 or 4 with what the chapters before it
+  // reveal; visits no area and runs no chapter hook.
+  void setChapter(int chapter);
 
   // Saves the open save slot before the application ends in the background:
   // GameData::saveToSlot unless set otherwise (tests).

@@ -13,7 +13,10 @@
 
 #include "game/game_session.h"
 #include "game/zm_environment.h"
+#include "game/zm_areas.h"
 #include "game/zm_minds.h"
+#include "framework/screens/game_screens.h"
+#include "framework/screens/talking/talking_screen.h"
 #include "game/zm_music.h"
 #include "game/zm_sfx.h"
 #include "framework/data/game_data.h"
@@ -139,7 +142,8 @@ TEST_F(EntryTest, TheStoredRecordAliasesAreKnownFromConstructionOn) {
   rt::amf::registry().clear();
   start();
   for (const char* alias : {"com.ashgrove.vrim.data.VrimClip", "com.mirrowood.quorvell.data.save.SaveData",
-                            "com.mirrowood.quorvell.screens.area.AreaExamineData"}) {
+                            "com.mirrowood.quorvell.screens.area.AreaExamineData",
+                            "com.mirrowood.quorvell.screens.area.AreaVrimData"}) {
     EXPECT_TRUE(rt::amf::registry().contains(alias)) << alias;
   }
 }
@@ -499,13 +503,18 @@ TEST_F(EntryTest, TheSessionsEndDropsTheCaseAndItsScreens) {
   const std::weak_ptr<AbstractScreen> weakScreen = screen;
   const std::weak_ptr<Mind> weakMind = ZMMinds::INTRO;
   const std::weak_ptr<StageVideoPlayer> weakPlayer = player;
+  ZMAreas::AREA_A_Dock = GameData::areaList->byID(0);  // a table's static holds a record too
+  const std::weak_ptr<AbstractScreen> weakShared = GameScreens::TALKING();
   screen.reset();
   player.reset();
   ASSERT_FALSE(weakScreen.expired());
   ASSERT_FALSE(weakMind.expired());
+  ASSERT_FALSE(weakShared.expired());
 
   session.reset();
   EXPECT_TRUE(weakScreen.expired()) << "the area's screen went with the session";
+  EXPECT_TRUE(weakShared.expired()) << "the shared screens went with the session";
+  EXPECT_EQ(ZMAreas::AREA_A_Dock, nullptr);
   EXPECT_TRUE(weakMind.expired());
   EXPECT_TRUE(weakPlayer.expired());
   EXPECT_EQ(GameData::areaList, nullptr);
