@@ -16,11 +16,16 @@
 
 namespace {
 
+// Made once a run, and removed when the run ends.
 const std::filesystem::path& folder() {
+  static char name[] = "/tmp/zm-fuzz-store-XXXXXX";  // outlives every static the exit handler could meet
   static const std::filesystem::path dir = [] {
-    char name[] = "/tmp/zm-fuzz-store-XXXXXX";
     if (!mkdtemp(name)) std::abort();
     rt::store::setDataDirectory(name);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(name, ec);
+    });
     return std::filesystem::path(name);
   }();
   return dir;
