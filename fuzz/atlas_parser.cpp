@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zmfuzz::quietTraces();
-  static const auto picture = rt::gpu::Texture::fromBitmap(rt::gpu::Bitmap(256, 256, 0xFF000000u), "fuzz.png");
+  static const auto picture =
+      rt::gpu::Texture::fromBitmap(rt::gpu::Bitmap(256, 256, 0xFF000000u), "fuzz.png");
   std::string error;
   auto atlas = rt::gpu::TextureAtlas::fromTexture(picture, zmfuzz::textOf({data, size}), "fuzz.xml", &error);
   if (!atlas) {

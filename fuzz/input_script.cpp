@@ -1,10 +1,11 @@
 // Fuzzes the input script of smoke runs.
+#include "runtime/app/input_script.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "runtime/app/input_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zmfuzz::quietTraces();

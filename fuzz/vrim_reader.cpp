@@ -27,10 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   static const auto textures = [] {
     std::string xml = "<atlas>";
-    for (int i = 0; i < 16; ++i) xml += "<texture name=\"i" + std::to_string(i) + "\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/>";
+    for (int i = 0; i < 16; ++i)
+      xml += "<texture name=\"i" + std::to_string(i) + "\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/>";
     auto picture = rt::gpu::Texture::fromBitmap(rt::gpu::Bitmap(16, 16, 0xFFFFFFFFu), "fuzz.png");
-    return std::make_shared<TextureCache>(rt::gpu::TextureAtlas::fromTexture(picture, xml + "</atlas>", "fuzz.xml"),
-                                          std::vector<std::string>{"i"});
+    return std::make_shared<TextureCache>(
+        rt::gpu::TextureAtlas::fromTexture(picture, xml + "</atlas>", "fuzz.xml"),
+        std::vector<std::string>{"i"});
   }();
   auto clip = VrimFormatter::getFromAmfBytes({data, size}, "fuzz.amf");
   if (!clip) return 0;

@@ -198,9 +198,9 @@ Registry& registry();
 
 template <class T>
 bool Registry::add(std::string_view alias, std::initializer_list<Field<T>> members) {
-  static_assert(std::is_default_constructible_v<T> && std::is_copy_constructible_v<T> &&
-                    std::is_copy_assignable_v<T>,
-                "a record is default-constructible and copyable");
+  static_assert(
+      std::is_default_constructible_v<T> && std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>,
+      "a record is default-constructible and copyable");
   if (contains(alias)) return false;
   std::vector<std::shared_ptr<const MemberBase>> list;
   list.reserve(members.size());

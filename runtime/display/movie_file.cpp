@@ -213,7 +213,8 @@ struct Parser {
   // Refuses a symbol nested too deep or whose instance would be too large.
   void bound(const std::string& name, const Symbol& s, Extent e, const std::string& w) {
     if (e.levels > MAX_NESTING)
-      fail(w, "symbols nest more than " + std::to_string(MAX_NESTING) + " levels deep (from \"" + name + "\")");
+      fail(w,
+           "symbols nest more than " + std::to_string(MAX_NESTING) + " levels deep (from \"" + name + "\")");
     if (e.objects > MAX_OBJECTS)
       fail(w, "one instance would make more than " + std::to_string(MAX_OBJECTS) +
                   " display objects (a symbol placed twice counts twice)");

@@ -155,14 +155,16 @@ TEST_F(Amf3Tool, ErrorsGoToStderrWithANonZeroStatus) {
       {"no such file", "dump " + (dir / "missing").string(), 1, "missing: cannot read the file"},
       {"truncated", "dump " + put("cut.amf", std::string("\x0A\x0B\x01\x03n", 5)).string(), 1,
        "cut.amf: byte 5: the input ends"},
-      {"damaged store", "dump " + put("bad.zmstore", damagedStore).string(), 1, "the checksum does not match"},
+      {"damaged store", "dump " + put("bad.zmstore", damagedStore).string(), 1,
+       "the checksum does not match"},
       {"shared parts past the limit", "dump " + put("doubling.amf", doublingArrays()).string(), 1,
        "doubling.amf: the value has 72057594037927935 parts once its shared parts are repeated, more than "
        "the 20000000 that print"},
       {"bad json", "pack " + put("bad.json", "{\n  \"a\": [1,,]\n}").string() + " " + (dir / "o").string(), 1,
        "bad.json: line 2, column 11: a value expected"},
-      {"unknown key", "pack " + put("key.json", R"({"$vector": "int", "$items": [], "$x": 1})").string() + " " +
-                          (dir / "o").string(),
+      {"unknown key",
+       "pack " + put("key.json", R"({"$vector": "int", "$items": [], "$x": 1})").string() + " " +
+           (dir / "o").string(),
        1, "\"$x\" does not belong with \"$vector\""},
       {"no arguments", "", 2, "usage: amf3 dump FILE"},
       {"unknown command", "show x", 2, "usage:"},

@@ -806,9 +806,11 @@ class Parser {
 std::string toJson(const Value& v, bool& changedText, const JsonOptions& options) {
   const std::size_t parts = PartCounter().count(v);
   if (parts > options.maxValues) {
-    throw JsonError("the value has " + (parts == SIZE_MAX ? "more than " + std::to_string(SIZE_MAX - 1) : std::to_string(parts)) +
-                    " parts once its shared parts are repeated, more than the " +
-                    std::to_string(options.maxValues) + " that print; it is too large to print");
+    throw JsonError(
+        "the value has " +
+        (parts == SIZE_MAX ? "more than " + std::to_string(SIZE_MAX - 1) : std::to_string(parts)) +
+        " parts once its shared parts are repeated, more than the " + std::to_string(options.maxValues) +
+        " that print; it is too large to print");
   }
   Printer p;
   p.value(v, 0);

@@ -196,8 +196,9 @@ class ImageCounter {
     return c;
   }
   [[noreturn]] static void tooDeep(std::size_t id) {
-    fault("timelines[" + std::to_string(id) + "]", "nests timelines more than " + std::to_string(kMaxLevels) +
-                     " levels deep, past what the player draws (give \"maxImages\" to allow it)");
+    fault("timelines[" + std::to_string(id) + "]",
+          "nests timelines more than " + std::to_string(kMaxLevels) +
+              " levels deep, past what the player draws (give \"maxImages\" to allow it)");
   }
 
   const VrimClip& clip_;
@@ -254,7 +255,8 @@ std::shared_ptr<VrimClip> clipOf(const In& j, const std::string& where) {
   std::vector<std::int32_t> counted;
   for (std::size_t t = 0; t < clip->timelineLibrary.size(); ++t) {
     const std::int64_t n = counter.count(t);
-    if (n >= ImageCounter::kTooMany) fault(where + ".timelines[" + std::to_string(t) + "]", "draws too many images");
+    if (n >= ImageCounter::kTooMany)
+      fault(where + ".timelines[" + std::to_string(t) + "]", "draws too many images");
     counted.push_back(static_cast<std::int32_t>(n));
   }
   for (std::size_t t = 0; t < counted.size(); ++t) clip->timelineLibrary[t]->maxImages = counted[t];

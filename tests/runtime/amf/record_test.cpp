@@ -158,7 +158,8 @@ TEST_F(Records, AMemberAtOffsetZeroIsWrittenAsItselfNotAsItsRecord) {
   registerOuter();
   // [Outer0{inner: Inner{v: 5}, other: undefined}, <object 2>]: the second
   // element names the inner record, which shares the outer one's address.
-  const auto bytes = hx("09 05 01  0A 23 \"t.Outer0\" \"inner\" \"other\"  0A 13 \"t.Inner\" \"v\" 04 05  00  0A 04");
+  const auto bytes =
+      hx("09 05 01  0A 23 \"t.Outer0\" \"inner\" \"other\"  0A 13 \"t.Inner\" \"v\" 04 05  00  0A 04");
   auto v = read(bytes);
   ASSERT_TRUE(v) << v.error().text();
   auto& list = amftest::arrayOf(*v).dense;
@@ -168,7 +169,9 @@ TEST_F(Records, AMemberAtOffsetZeroIsWrittenAsItselfNotAsItsRecord) {
   // written as an Inner of its own (traits 1), not as a reference to the
   // outer object 1 at the same address.
   const auto written = rt::amf::encode(*v, &reg);
-  EXPECT_EQ(written, hx("09 05 01  0A 23 \"t.Outer0\" \"inner\" \"other\"  0A 13 \"t.Inner\" \"v\" 04 05  00  0A 05 04 05"));
+  EXPECT_EQ(
+      written,
+      hx("09 05 01  0A 23 \"t.Outer0\" \"inner\" \"other\"  0A 13 \"t.Inner\" \"v\" 04 05  00  0A 05 04 05"));
   auto again = read(written);
   ASSERT_TRUE(again) << again.error().text();
   EXPECT_EQ(amftest::recordOf<Inner>(amftest::arrayOf(*again).dense[1]).v, 5);

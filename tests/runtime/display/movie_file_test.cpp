@@ -195,7 +195,8 @@ std::string clipName(int k) {
 // last, so that the reader meets the innermost first. The outermost clip
 // has `frames` frames; `framePerPlacement` gives each of its placements a
 // frame of its own.
-std::string chainSymbols(int n, int times, bool innermostFirst, int frames = 1, bool framePerPlacement = false) {
+std::string chainSymbols(int n, int times, bool innermostFirst, int frames = 1,
+                         bool framePerPlacement = false) {
   auto name = [&](int k) { return clipName(innermostFirst ? n - 1 - k : k); };
   std::string symbols;
   for (int k = 0; k < n; ++k) {
@@ -215,7 +216,8 @@ std::string chainSymbols(int n, int times, bool innermostFirst, int frames = 1, 
   return symbols;
 }
 std::string chain(int n, int times, bool innermostFirst, int frames = 1, bool framePerPlacement = false) {
-  return movie(chainSymbols(n, times, innermostFirst, frames, framePerPlacement), clipName(innermostFirst ? n - 1 : 0));
+  return movie(chainSymbols(n, times, innermostFirst, frames, framePerPlacement),
+               clipName(innermostFirst ? n - 1 : 0));
 }
 
 TEST_F(Movies, DeepAndWideMoviesAreRefusedBeforeTheyAreBuilt) {
@@ -239,12 +241,12 @@ TEST_F(Movies, DeepAndWideMoviesAreRefusedBeforeTheyAreBuilt) {
       {"two halves on frames of their own", chain(18, 2, false, 2, true), nullptr},
       {"a button whose look places 2^17 - 1 objects twice",
        movie(chainSymbols(17, 2, false) +
-                 R"(, "B": {"type": "button", "up": [{"symbol": "C0000"}, {"symbol": "C0000"}]},)"
-                 R"( "Main": {"type": "clip", "placements": [{"symbol": "B"}]})"),
+             R"(, "B": {"type": "button", "up": [{"symbol": "C0000"}, {"symbol": "C0000"}]},)"
+             R"( "Main": {"type": "clip", "placements": [{"symbol": "B"}]})"),
        wide},
-      {"a button one level down counts its look", movie(chainSymbols(63, 1, false) +
-                 R"(, "B": {"type": "button", "up": [{"symbol": "C0000"}]})"
-                 R"(, "Main": {"type": "clip", "placements": [{"symbol": "B"}]})"),
+      {"a button one level down counts its look",
+       movie(chainSymbols(63, 1, false) + R"(, "B": {"type": "button", "up": [{"symbol": "C0000"}]})"
+                                          R"(, "Main": {"type": "clip", "placements": [{"symbol": "B"}]})"),
        deep},
   };
   for (const Case& c : cases) {
