@@ -14,7 +14,10 @@
 #include "game/game_session.h"
 #include "game/zm_environment.h"
 #include "game/zm_areas.h"
+#include "game/zm_chars.h"
+#include "game/zm_clues.h"
 #include "game/zm_minds.h"
+#include "game/zm_story.h"
 #include "framework/screens/game_screens.h"
 #include "framework/screens/talking/talking_screen.h"
 #include "game/zm_music.h"
@@ -33,6 +36,9 @@
 #include "runtime/app/launch.h"
 #include "runtime/display/movie_clip.h"
 #include "runtime/gpu/bitmap.h"
+#include "framework/screens/options/options_screen.h"
+#include "game/screens/title/title_screen.h"
+#include "tests/game/title/title_art.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -48,6 +54,8 @@ void resetStatics() {
   AssetManager::setAssetSource(nullptr);
   VectorScreen::showHideBlackBars = nullptr;
   VideoScreen::resetStatics();
+  TitleScreen::resetStatics();
+  OptionsScreen::makeTitleScreen = nullptr;
   ScreenManager::screenWidth = 1024;
   ScreenManager::screenHeight = 683;
 }
@@ -196,7 +204,6 @@ TEST_F(EntryTest, StartUpWaitsHalfASecondMountsThenStartsTheGpuListAndTheGame) {
   // The screens lie under the letterbox bars, the GPU layers in the GPU root.
   EXPECT_EQ(game().getChildAt(0), manager->display().vectorContainer);
   EXPECT_EQ(manager->display().gpuContainer->parent(), app().gpu().root());
-  EXPECT_EQ(manager->stackLength(), 0u);
   EXPECT_TRUE(OmniTick::tick().running());
   // The tracks, with their tables and factors.
   EXPECT_TRUE(std::dynamic_pointer_cast<ZMSfx>(Audio::sfx->audioList()));
@@ -520,6 +527,123 @@ TEST_F(EntryTest, TheSessionsEndDropsTheCaseAndItsScreens) {
   EXPECT_EQ(GameData::mindList, nullptr);
   EXPECT_EQ(ZMMinds::ENDING, nullptr);
   EXPECT_EQ(VideoScreen::stageVideoPlayer(), nullptr);
+}
+
+// --- The title and the tables ---------------------------------------------
+
+// The title's art and the menu movies in the asset tree.
+class EntryWithTitleTest : public EntryTest {
+ protected:
+  EntryWithTitleTest() {
+    for (const auto& [path, bytes] : titletest::titleFiles())
+      write(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const fs::path movies = ZM_SOURCE_DIR "/tests/framework/ui/data/movies/menus";
+    for (const auto& entry : fs::directory_iterator(movies)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      write("movies/menus/" + entry.path().filename().string(), std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+    char folder[] = "/tmp/zm-entry-store-XXXXXX";
+    storeDir = mkdtemp(folder);
+    rt::store::setDataDirectory(storeDir);
+    rt::store::resetStores();
+    SaveData::reset();
+    GameData::reset();
+  }
+  ~EntryWithTitleTest() override {
+    session.reset();
+    GameData::reset();
+    SaveData::reset();
+    rt::store::setDataDirectory({});
+    rt::store::resetStores();
+    fs::remove_all(storeDir);
+  }
+  std::shared_ptr<TitleScreen> title() const {
+    return std::dynamic_pointer_cast<TitleScreen>(game().screenManager()->currentScreen());
+  }
+  // A tap on a vector object at its middle, in design units (scale 1 here).
+  void tapObject(const rt::display::DisplayObject& object) {
+    const rt::Rectangle b = object.getBounds(nullptr);
+    driver->tap(b.x + b.width / 2 - app().width() / 2.0, b.y + b.height / 2 - app().height() / 2.0);
+    step(2);
+  }
+  ZMGameAnd& game() const { return *session->game(); }
+
+  fs::path storeDir;
+};
+
+TEST_F(EntryWithTitleTest, StartUpPushesOneTitleWithNoTransitionAndHandsItTheSetUp) {
+  rt::TraceCapture traces;
+  start();
+  stepUntilRunning();
+  ScreenManager* manager = game().screenManager();
+  ASSERT_EQ(manager->stackLength(), 1u);
+  ASSERT_TRUE(title());
+  EXPECT_EQ(manager->lastTransition(), nullptr);
+  EXPECT_TRUE(title()->isRunning) << "entered within the start";
+  EXPECT_EQ(title()->frame(), TitleScreen::FRAME_MAIN);
+  EXPECT_FALSE(traces.contains("[ZMGame.setupGameData]")) << "no tables before a slot is opened";
+  EXPECT_EQ(GameData::areaList, nullptr);
+  ASSERT_TRUE(TitleScreen::setupOperation());
+  ASSERT_TRUE(OptionsScreen::makeTitleScreen);
+}
+
+TEST_F(EntryWithTitleTest, TheSetUpBuildsTheFiveTablesAfreshInTheirOrder) {
+  start();
+  stepUntilRunning();
+  rt::TraceCapture traces;
+  ZMGameAnd::setupGameData();
+  EXPECT_TRUE(traces.contains("[ZMGame.setupGameData]"));
+  const auto areas = std::dynamic_pointer_cast<ZMAreas>(GameData::areaList);
+  ASSERT_TRUE(areas);
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZMChars>(GameData::charList));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZMClues>(GameData::clueList));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZMMinds>(GameData::mindList));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZMStory>(GameData::story));
+  // The characters' chemistry answers lead to the area table built just before.
+  EXPECT_EQ(ZMAreas::MINIGAME_Chem, areas->byID(ZMAreas::ID_MINIGAME_Chem));
+  areas->visitArea(3);
+  const auto oldDock = areas->byID(0)->screen;
+  ZMGameAnd::setupGameData();
+  EXPECT_NE(GameData::areaList, areas);
+  EXPECT_EQ(GameData::areaList->currentAreaID, -1) << "every call replaces the whole case";
+  EXPECT_NE(GameData::areaList->byID(0)->screen, oldDock);
+}
+
+TEST_F(EntryWithTitleTest, QuittingFromTheOptionsGoesToANewTitleOnAClearedStack) {
+  start();
+  stepUntilRunning();
+  const auto first = title();
+  ASSERT_TRUE(first);
+  ScreenManager* manager = game().screenManager();
+  manager->pushScreen(GameScreens::OPTIONS());
+  step(30);
+  auto quit = GameScreens::OPTIONS()->menuGraphic() ? GameScreens::OPTIONS()->menuGraphic()->getChildByName("quitButton")
+                                                    : nullptr;
+  ASSERT_TRUE(quit);
+  tapObject(*quit);
+  auto box = GameScreens::OPTIONS()->quitDialogue();
+  ASSERT_TRUE(box && box->box());
+  tapObject(*box->box()->getChildByName("yesButton"));
+
+  ASSERT_EQ(manager->stackLength(), 1u);
+  const auto later = title();
+  ASSERT_TRUE(later);
+  EXPECT_NE(later, first);
+  EXPECT_EQ(manager->lastTransition(), nullptr);
+  step(2);
+  EXPECT_TRUE(later->isRunning);
+
+  // The later title opens slots with the entry's set-up.
+  rt::TraceCapture traces;
+  later->gotoFrame(TitleScreen::FRAME_SLOTS);
+  step(1);
+  for (int tap = 0; tap < 2; ++tap) {
+    driver->tap(titletest::kSlotX[0] + 60, titletest::kSlotY + 30);
+    step(30);
+  }
+  EXPECT_TRUE(traces.contains("[ZMGame.setupGameData]"));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZMAreas>(GameData::areaList));
 }
 
 TEST_F(EntryTest, TheSessionLeavesNothingBehind) {
