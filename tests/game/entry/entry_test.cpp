@@ -11,33 +11,33 @@
 #include <string>
 #include <vector>
 
+#include "framework/data/game_data.h"
+#include "framework/data/save/save_data.h"
+#include "framework/screens/game_screens.h"
+#include "framework/screens/options/options_screen.h"
+#include "framework/screens/talking/talking_screen.h"
+#include "framework/screens/video/video_screen.h"
 #include "game/game_session.h"
-#include "game/zm_environment.h"
+#include "game/screens/title/title_screen.h"
 #include "game/zm_areas.h"
 #include "game/zm_chars.h"
 #include "game/zm_clues.h"
+#include "game/zm_environment.h"
 #include "game/zm_minds.h"
-#include "game/zm_story.h"
-#include "framework/screens/game_screens.h"
-#include "framework/screens/talking/talking_screen.h"
 #include "game/zm_music.h"
 #include "game/zm_sfx.h"
-#include "framework/data/game_data.h"
-#include "framework/data/save/save_data.h"
-#include "framework/screens/video/video_screen.h"
-#include "runtime/store/local_store.h"
-#include "runtime/amf/record.h"
+#include "game/zm_story.h"
 #include "library/assets/asset_manager.h"
 #include "library/audio/audio.h"
 #include "library/screens/screens/vector_screen.h"
 #include "library/utils/key_log.h"
 #include "library/utils/omni_tick.h"
+#include "runtime/amf/record.h"
 #include "runtime/app/headless.h"
 #include "runtime/app/launch.h"
 #include "runtime/display/movie_clip.h"
 #include "runtime/gpu/bitmap.h"
-#include "framework/screens/options/options_screen.h"
-#include "game/screens/title/title_screen.h"
+#include "runtime/store/local_store.h"
 #include "tests/game/title/title_art.h"
 #include "tests/support/test_support.h"
 
@@ -241,8 +241,7 @@ TEST_F(EntryTest, BothDisplayListsPutTheDesignOriginAtTheScreenCentre) {
     EXPECT_DOUBLE_EQ(display.vectorContainer->scaleX(), s);
     const rt::Point unit = display.vectorContainer->localToGlobal({1, 0});
     EXPECT_NEAR(unit.x - vectorOrigin.x, s, 1e-9);  // one design unit is s pixels
-    const rt::Point gpuOrigin =
-        gpu.stageToWindow().transform(display.gpuContainer->localToGlobal({0, 0}));
+    const rt::Point gpuOrigin = gpu.stageToWindow().transform(display.gpuContainer->localToGlobal({0, 0}));
     EXPECT_NEAR(gpuOrigin.x, c.w / 2.0, 1e-9);
     EXPECT_NEAR(gpuOrigin.y, c.h / 2.0, 1e-9);
     const rt::Point gpuUnit = gpu.stageToWindow().transform(display.gpuContainer->localToGlobal({1, 0}));
@@ -265,7 +264,7 @@ TEST_F(EntryTest, ScreensScaleAndLetterboxAsTheWindowChanges) {
   game().screenManager()->pushScreen(std::make_shared<WideScreen>());
   struct Case {
     int w, h;
-    int bar;       // black bars: at the sides (w) or above and below (h), pixels
+    int bar;  // black bars: at the sides (w) or above and below (h), pixels
     bool sides;
   };
   // 1280 × 720: the viewport is 1024 × 683 at 720/683, 1079.5 pixels wide.
@@ -301,7 +300,8 @@ class AssetScreen final : public VectorScreen {
  public:
   AssetScreen() { shouldLoad = true; }
   void load() override {
-    _assetsToLoad = {{"menu", "movies/menus/menu.json"}, {"photo", "img/photo.png"}, {"lost", "img/lost.png"}};
+    _assetsToLoad = {
+        {"menu", "movies/menus/menu.json"}, {"photo", "img/photo.png"}, {"lost", "img/lost.png"}};
     VectorScreen::load();
   }
   void enterStart(const Ptr& old) override {
@@ -400,7 +400,8 @@ TEST_F(EntryTest, NoInternetIsReportedAndEndsTheRun) {
   game().expansionFilesStateHandler("Failed_Internet");
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(traces.contains("Internet required"));
-  EXPECT_EQ(err, "zandermoor: the asset tree is missing and cannot be fetched without an Internet connection\n");
+  EXPECT_EQ(err,
+            "zandermoor: the asset tree is missing and cannot be fetched without an Internet connection\n");
   EXPECT_EQ(app().exitCode(), rt::app::EXIT_FAILED);
 }
 
@@ -418,9 +419,7 @@ TEST_F(EntryTest, LetterboxSwitchAndLifeCycle) {
   EXPECT_TRUE(app().screenKeptAwake());  // activated in the first frame
 
   std::vector<std::string> order;
-  game().saveOpenSlot = [&] {
-    order.push_back(app().exitRequested() ? "save after exit" : "save");
-  };
+  game().saveOpenSlot = [&] { order.push_back(app().exitRequested() ? "save after exit" : "save"); };
   app().queueWindowEvent(rt::app::WindowEvent::Minimized);
   app().queueWindowEvent(rt::app::WindowEvent::Shown);
   app().queueWindowEvent(rt::app::WindowEvent::Hidden);
@@ -535,14 +534,7 @@ TEST_F(EntryTest, TheSessionsEndDropsTheCaseAndItsScreens) {
 class EntryWithTitleTest : public EntryTest {
  protected:
   EntryWithTitleTest() {
-    for (const auto& [path, bytes] : titletest::titleFiles())
-      write(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-    const fs::path movies = ZM_SOURCE_DIR "/tests/framework/ui/data/movies/menus";
-    for (const auto& entry : fs::directory_iterator(movies)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      write("movies/menus/" + entry.path().filename().string(), std::vector<std::uint8_t>(text.begin(), text.end()));
-    }
+    titletest::writeTree(assets);
     char folder[] = "/tmp/zm-entry-store-XXXXXX";
     storeDir = mkdtemp(folder);
     rt::store::setDataDirectory(storeDir);
@@ -578,10 +570,11 @@ TEST_F(EntryWithTitleTest, StartUpPushesOneTitleWithNoTransitionAndHandsItTheSet
   stepUntilRunning();
   ScreenManager* manager = game().screenManager();
   ASSERT_EQ(manager->stackLength(), 1u);
-  ASSERT_TRUE(title());
+  const auto first = title();
+  ASSERT_NE(first, nullptr);
   EXPECT_EQ(manager->lastTransition(), nullptr);
-  EXPECT_TRUE(title()->isRunning) << "entered within the start";
-  EXPECT_EQ(title()->frame(), TitleScreen::FRAME_MAIN);
+  EXPECT_TRUE(first->isRunning) << "entered within the start";
+  EXPECT_EQ(first->frame(), TitleScreen::FRAME_MAIN);
   EXPECT_FALSE(traces.contains("[ZMGame.setupGameData]")) << "no tables before a slot is opened";
   EXPECT_EQ(GameData::areaList, nullptr);
   ASSERT_TRUE(TitleScreen::setupOperation());
@@ -618,8 +611,9 @@ TEST_F(EntryWithTitleTest, QuittingFromTheOptionsGoesToANewTitleOnAClearedStack)
   ScreenManager* manager = game().screenManager();
   manager->pushScreen(GameScreens::OPTIONS());
   step(30);
-  auto quit = GameScreens::OPTIONS()->menuGraphic() ? GameScreens::OPTIONS()->menuGraphic()->getChildByName("quitButton")
-                                                    : nullptr;
+  auto quit = GameScreens::OPTIONS()->menuGraphic()
+                  ? GameScreens::OPTIONS()->menuGraphic()->getChildByName("quitButton")
+                  : nullptr;
   ASSERT_TRUE(quit);
   tapObject(*quit);
   auto box = GameScreens::OPTIONS()->quitDialogue();

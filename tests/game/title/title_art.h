@@ -11,8 +11,11 @@
 //            delete1..3 under them at y 0
 // Every button's looks are one 60 × 30 picture, so a tap at its corner + (30,
 // 15) presses it. A slot's face is 120 × 60 from its place.
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,6 +161,23 @@ inline std::map<std::string, std::string> titleFiles() {
              files);
   clipFile(headphones, *headphonesClip(), files);
   return files;
+}
+
+// The title's files and the menu movies of the widget tests (the dialogue
+// box and the options) written into an asset tree.
+inline void writeTree(const std::filesystem::path& dir) {
+  auto files = titleFiles();
+  const std::filesystem::path movies = ZM_SOURCE_DIR "/tests/framework/ui/data/movies/menus";
+  for (const auto& entry : std::filesystem::directory_iterator(movies)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    files["movies/menus/" + entry.path().filename().string()] = text.str();
+  }
+  for (const auto& [path, bytes] : files) {
+    std::filesystem::create_directories((dir / path).parent_path());
+    std::ofstream(dir / path, std::ios::binary) << bytes;
+  }
 }
 
 }  // namespace titletest
