@@ -18,7 +18,11 @@
 #include "game/screens/minigames/cogs/cogs_minigame.h"
 #include "game/screens/minigames/minigame_screens.h"
 #include "game/screens/minigames/padlock/padlock_minigame.h"
+#include "game/zm_clues.h"
 #include "game/zm_music.h"
+
+// The area screens show the map button once this clue is found.
+static_assert(AreaScreen::kMapClueID == ZMClues::ID_MAP, "the area screen's map clue is the clue table's map");
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "framework/data/areas/area_examine_data.h"
 #include "framework/data/game_data.h"
 #include "framework/data/save/save_data.h"
+#include "framework/screens/area/area_vrim_data.h"
 #include "framework/screens/options/options_screen.h"
 #include "framework/screens/video/video_screen.h"
 #include "game/screens/title/title_screen.h"
@@ -75,6 +76,7 @@ void ZMGameAnd::registerClassAliases() {
   VrimFormatter::registerClasses();
   SaveData::registerClassAlias();
   AreaExamineData::registerClassAlias();
+  AreaVrimData::registerClassAlias();
 }
 
 void ZMGameAnd::updateScales() {
@@ -227,21 +229,21 @@ void ZMGameAnd::setupGameData() {
   GameData::story = std::make_shared<ZMStory>();
 }
 
-void ZMGameAnd::onResize() {
+void ZMGameAnd::onResize() { placeLayers(app_.gpu(), _screenManager ? &_screenManager->display() : nullptr); }
+
+void ZMGameAnd::placeLayers(rt::gpu::Stage& gpu, const ScreenDisplay* display) {
   const double sw = stageArea.width, sh = stageArea.height;
   const double vw = viewportScaled.width, vh = viewportScaled.height;
-  auto& gpu = app_.gpu();
   gpu.setViewport({(sw - vw) / 2, (sh - vh) / 2, vw, vh});
   gpu.setStageSize(vw, vh);
-  if (!_screenManager) return;
-  const ScreenDisplay& display = _screenManager->display();
-  display.vectorContainer->setX(sw / 2);
-  display.vectorContainer->setY(sh / 2);
-  display.vectorContainer->setScaleX(scale);
-  display.vectorContainer->setScaleY(scale);
-  display.gpuContainer->setX(vw / 2);
-  display.gpuContainer->setY(vh / 2);
-  display.gpuContainer->setScale(scale);
+  if (!display) return;
+  display->vectorContainer->setX(sw / 2);
+  display->vectorContainer->setY(sh / 2);
+  display->vectorContainer->setScaleX(scale);
+  display->vectorContainer->setScaleY(scale);
+  display->gpuContainer->setX(vw / 2);
+  display->gpuContainer->setY(vh / 2);
+  display->gpuContainer->setScale(scale);
 }
 
 void ZMGameAnd::showHideBlackBars(bool show) { setShowBlackBars(show); }

@@ -63,6 +63,9 @@ class ZMGameAnd : public ResizableStage {
 
   // Places the GPU viewport and both display containers for the stage.
   void onResize();
+  // The same for any GPU stage and screen layers (none: the viewport
+  // alone), from the stage scaling's results of the moment.
+  static void placeLayers(rt::gpu::Stage& gpu, const ScreenDisplay* display);
   // What VectorScreen::showHideBlackBars calls.
   void showHideBlackBars(bool show);
   // Every frame once running: the audio fades.

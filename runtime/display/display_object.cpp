@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numbers>
 #include <stdexcept>
 
@@ -323,11 +324,42 @@ void DisplayObject::notifyListeners(Event& e, bool capturePhase) {
   set->signal.dispatch(e);
 }
 
+namespace {
+
+// Event paths, one per nesting depth (a listener may dispatch another event),
+// kept between dispatches so that a steady stream of pointer moves allocates
+// nothing. A deque keeps the outer paths in place while a nested one is added.
+class PathLease {
+ public:
+  PathLease() {
+    static thread_local std::deque<std::vector<DisplayObjectPtr>> paths;
+    static thread_local std::size_t depth = 0;
+    if (paths.size() == depth) paths.emplace_back();
+    path_ = &paths[depth++];
+    depth_ = &depth;
+  }
+  // The references go with the dispatch; the room stays.
+  ~PathLease() {
+    path_->clear();
+    --*depth_;
+  }
+  PathLease(const PathLease&) = delete;
+  PathLease& operator=(const PathLease&) = delete;
+  std::vector<DisplayObjectPtr>& path() { return *path_; }
+
+ private:
+  std::vector<DisplayObjectPtr>* path_;
+  std::size_t* depth_;
+};
+
+}  // namespace
+
 void DisplayObject::dispatchEvent(Event& e) {
   auto keep = weak_from_this().lock();
   e.target = this;
   // The path is fixed when the dispatch starts: ancestors from the root down.
-  std::vector<DisplayObjectPtr> path;
+  PathLease lease;
+  std::vector<DisplayObjectPtr>& path = lease.path();
   for (DisplayObject* p = parent_; p; p = p->parent_) {
     auto sp = p->weak_from_this().lock();
     if (sp) path.push_back(std::move(sp));

@@ -9,26 +9,31 @@ VrimSolo::VrimSolo(std::string path, std::string prefix)
 
 VrimSolo::~VrimSolo() { unload(); }
 
-bool VrimSolo::load() {
-  unload();
-  life_.restart();
-  const std::string pngPath = path_ + kTextureExtension;
-  const std::string xmlPath = path_ + ".xml";
+std::shared_ptr<rt::gpu::TextureAtlas> VrimSolo::loadAtlas(const std::string& stem,
+                                                           std::function<void()> onUploaded) {
+  const std::string pngPath = stem + kTextureExtension;
+  const std::string xmlPath = stem + ".xml";
   auto png = AssetManager::getByteArray(pngPath);
   if (!png) {
-    rt::trace("[VrimSolo.load] no file", pngPath);
-    return false;
+    rt::trace("[VrimSolo.loadAtlas] no file", pngPath);
+    return nullptr;
   }
   auto xmlBytes = AssetManager::getByteArray(xmlPath);
   if (!xmlBytes) {
-    rt::trace("[VrimSolo.load] no file", xmlPath);
-    return false;
+    rt::trace("[VrimSolo.loadAtlas] no file", xmlPath);
+    return nullptr;
   }
   const auto xmlSpan = xmlBytes->span();
   const std::string xml(xmlSpan.begin(), xmlSpan.end());  // UTF-8 text, as it is
-  auto madeAtlas = rt::gpu::TextureAtlas::load(png->span(), pngPath, xml, xmlPath, nullptr,
-                                               life_.bind([this] { onLoad(); }));
-  if (!madeAtlas) return false;  // traced by the atlas
+  // A damaged file is traced by the atlas, naming it.
+  return rt::gpu::TextureAtlas::load(png->span(), pngPath, xml, xmlPath, nullptr, std::move(onUploaded));
+}
+
+bool VrimSolo::load() {
+  unload();
+  life_.restart();
+  auto madeAtlas = loadAtlas(path_, life_.bind([this] { onLoad(); }));
+  if (!madeAtlas) return false;  // traced
   auto clip = VrimFormatter::getFromAmfFile(path_ + ".amf");
   if (!clip) {
     madeAtlas->dispose();

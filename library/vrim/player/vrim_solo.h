@@ -7,6 +7,7 @@
 //   if (title.load()) screen->addChild(title.player->graphic);
 //   ...
 //   title.unload();
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,12 @@ class VrimSolo {
  public:
   // Our GPU texture files are PNG pictures.
   static constexpr const char* kTextureExtension = ".png";
+
+  // The atlas of stem + kTextureExtension and stem + ".xml", read through
+  // AssetManager; none (traced, naming the file) when one is missing or
+  // damaged. onUploaded runs once the picture is uploaded, in a later frame.
+  static std::shared_ptr<rt::gpu::TextureAtlas> loadAtlas(const std::string& stem,
+                                                          std::function<void()> onUploaded = {});
 
   // Only keeps its arguments.
   explicit VrimSolo(std::string path, std::string prefix = "i");

@@ -150,7 +150,8 @@ TEST_F(EntryTest, TheStoredRecordAliasesAreKnownFromConstructionOn) {
   rt::amf::registry().clear();
   start();
   for (const char* alias : {"com.ashgrove.vrim.data.VrimClip", "com.mirrowood.quorvell.data.save.SaveData",
-                            "com.mirrowood.quorvell.screens.area.AreaExamineData"}) {
+                            "com.mirrowood.quorvell.screens.area.AreaExamineData",
+                            "com.mirrowood.quorvell.screens.area.AreaVrimData"}) {
     EXPECT_TRUE(rt::amf::registry().contains(alias)) << alias;
   }
 }

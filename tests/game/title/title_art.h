@@ -21,7 +21,7 @@
 
 #include "library/vrim/export/vrim_formatter.h"
 #include "runtime/gpu/bitmap.h"
-#include "tests/library/vrim/vrim_fixtures.h"
+#include "tests/support/vrim_fixtures.h"
 
 namespace titletest {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/library/texture/atlas_fixture.h"
+#include "tests/support/atlas_fixture.h"
 
 namespace {
 

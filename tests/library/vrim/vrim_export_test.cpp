@@ -4,7 +4,7 @@
 
 #include "library/vrim/export/vrim_formatter.h"
 #include "runtime/core/trace.h"
-#include "tests/library/vrim/vrim_fixtures.h"
+#include "tests/support/vrim_fixtures.h"
 #include "tests/runtime/amf/amf_fixtures.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "library/vrim/export/vrim_formatter.h"
-#include "tests/library/vrim/vrim_fixtures.h"
+#include "tests/support/vrim_fixtures.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/testing/alloc_counter.h"
 #include "tests/runtime/display/display_fixture.h"
 
 namespace {
@@ -259,6 +260,39 @@ TEST_F(DisplayObjects, EventsCaptureThenBubbleAndStop) {
     stage->removeEventListener(EventType::Click, &f, true);
     stage->removeEventListener(EventType::Click, &f);
   }
+}
+
+// A listener that dispatches another event in the middle of a dispatch: both
+// see their own paths whole, and once the paths have been used a steady
+// stream of pointer moves allocates nothing.
+TEST_F(DisplayObjects, NestedDispatchesKeepTheirPathsAndSteadyMovesAllocateNothing) {
+  Flow f = makeFlow(*stage);
+  auto other = zmtest::boxSprite("other", 100, 50, 20, 20);
+  auto holder = Sprite::create();
+  holder->addChild(other);
+  stage->addChild(holder);
+  std::vector<std::string> log;
+  f.mid->addEventListener(EventType::MouseMove, &f, [&](Event& e) {
+    log.push_back("mid");
+    Event inner(EventType::Click, true);
+    other->dispatchEvent(inner);
+    EXPECT_EQ(e.target, f.leaf.get());
+  });
+  holder->addEventListener(EventType::Click, &f, [&](Event& e) {
+    EXPECT_EQ(e.target, other.get());
+    log.push_back("holder");
+  });
+  f.top->addEventListener(EventType::MouseMove, &f, [&](Event&) { log.push_back("top"); });
+  stage->addEventListener(EventType::MouseMove, &f, [&](Event&) { log.push_back("stage"); });
+  stage->addEventListener(EventType::Click, &f, [&](Event&) { log.push_back("stage click"); });
+  move(10, 10);
+  EXPECT_EQ(log, (std::vector<std::string>{"mid", "holder", "stage click", "top", "stage"}));
+
+  log.reserve(64);
+  rt::testing::AllocCounter allocs;
+  for (int i = 0; i < 5; ++i) move(10 + i % 2, 10);
+  EXPECT_EQ(allocs.count(), 0u);
+  EXPECT_EQ(log.size(), 30u);
 }
 
 TEST_F(DisplayObjects, SameListenerKeyKeepsOneAndRemovesCleanly) {

@@ -11,8 +11,8 @@
 #include "library/texture/texture_cache.h"
 #include "library/vrim/player/vrim_player.h"
 #include "library/vrim/player/vrim_player_controller.h"
-#include "tests/library/texture/atlas_fixture.h"
-#include "tests/library/vrim/vrim_fixtures.h"
+#include "tests/support/atlas_fixture.h"
+#include "tests/support/vrim_fixtures.h"
 #include "tests/support/test_support.h"
 
 namespace vrimtest {

@@ -1,0 +1,272 @@
+// The area screen on a synthetic area of seven layers and about 230 images
+// at 1024 x 683, software renderer (the headless application):
+//
+// BM_SteadyAreaFrame: one whole frame of an area that runs - the shared
+// animation clock, the seven players rendered, the GPU list drawn and the
+// stage composed. Target: 3.3 ms or less (median); no allocation.
+//
+// BM_AreaSnapshot: the darkened snapshot the area leaves behind a vector
+// screen - the GPU stage read back, the colour adjustment, the darkening.
+// Target: 10 ms or less (median).
+//
+// The area: an opaque scene filling the stage, 60 props and a drifting fog
+// in the back layer; 60 ambient pieces in 12 animated timelines (one in five
+// swings, the others drift); three characters of six limbs of three images,
+// one arm swinging and the others drifting; 40 puzzle parts; six sparkles;
+// four walk arrows; the menu bar's seven items: about 230 images drawn, one
+// in eleven of them turned. Art has soft edges, as area art does, so all but
+// the scene is blended; turned images take the software renderer's slow
+// path, so an area whose every piece swings costs several times as much.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/screens/area/area_screen.h"
+#include "library/assets/asset_manager.h"
+#include "library/vrim/player/vrim_player_controller.h"
+#include "runtime/core/random.h"
+#include "runtime/core/testing/alloc_counter.h"
+#include "tests/support/area_fixtures.h"
+#include "tests/support/memory_asset_source.h"
+#include "tests/support/vrim_fixtures.h"
+
+namespace {
+
+using namespace vrimtest;
+using rt::Matrix;
+
+constexpr int kPicture = 2048;
+
+// A picture of soft-edged art as PNG bytes, opaque within `opaque`.
+std::string artPng(int w, int h, rt::Rectangle opaque = {}) {
+  rt::gpu::Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t rgb = (static_cast<std::uint32_t>(x * 7) & 0xFF) << 16 |
+                                (static_cast<std::uint32_t>(y * 3) & 0xFF) << 8 | 0x40;
+      const bool edge = (x % 32) < 3 || (y % 32) < 3;
+      const bool solid = opaque.contains(x, y) || !edge;
+      b.at(x, y) = (solid ? 0xFF000000u : 0x60000000u) | rgb;
+    }
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  rt::gpu::encodePng(b, bytes, error);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Textures prefix + first .. of the sizes given, laid out in rows of a
+// kPicture-wide picture from startY down.
+std::vector<zmtest::AtlasTexture> texturesOf(const std::string& prefix,
+                                             const std::vector<std::pair<int, int>>& sizes, int startY = 0,
+                                             int first = 1) {
+  std::vector<zmtest::AtlasTexture> out;
+  int x = 0, y = startY, rowHeight = 0;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    const auto [w, h] = sizes[i];
+    if (x + w > kPicture) {
+      x = 0;
+      y += rowHeight;
+      rowHeight = 0;
+    }
+    out.push_back({prefix + std::to_string(static_cast<int>(i) + first), x, y, w, h});
+    x += w;
+    rowHeight = std::max(rowHeight, h);
+  }
+  return out;
+}
+
+std::vector<std::pair<int, int>> randomSizes(int n, int lo, int hi) {
+  std::vector<std::pair<int, int>> out;
+  for (int i = 0; i < n; ++i)
+    out.emplace_back(lo + rt::random().nextInt(hi - lo + 1), lo + rt::random().nextInt(hi - lo + 1));
+  return out;
+}
+
+Matrix at(double x, double y) { return Matrix::translation(x, y); }
+Matrix anywhere() { return at(-500 + rt::random().nextInt(930), -330 + rt::random().nextInt(600)); }
+
+// A timeline of `frames` frames moving `images` images (ids from first):
+// every `turnEvery`-th piece swings (turns), the others drift; 0: none
+// swings.
+TimelinePtr moving(int frames, int images, int firstId, int idCount, int turnEvery) {
+  std::vector<FramePtr> out;
+  for (int f = 0; f < frames; ++f) {
+    std::vector<LayerPtr> layers;
+    for (int i = 0; i < images; ++i) {
+      const double phase = f * 0.4 + i;
+      const Matrix motion = turnEvery > 0 && (i + 1) % turnEvery == 0
+                                ? Matrix::rotation(0.05 * std::sin(phase))
+                                : Matrix::translation(3 * std::sin(phase), 2 * std::cos(phase));
+      layers.push_back(image(firstId + (i + f) % idCount, "piece" + std::to_string(i),
+                             Matrix::followedBy(motion, at(i * 14, i * 9))));
+    }
+    out.push_back(frame(layers));
+  }
+  return timelineOf(out, images);
+}
+
+std::shared_ptr<AreaVrimData> benchLayers() {
+  auto data = std::make_shared<AreaVrimData>();
+  // back: the scene (b1) and 60 props (b2..b61), fog of 2 frames.
+  {
+    std::vector<LayerPtr> layers{image(1, "scene", at(-512, -384))};
+    for (int i = 0; i < 60; ++i) layers.push_back(image(2 + i, "prop" + std::to_string(i), anywhere()));
+    layers.push_back(timeline(1, "fog", at(-300, -300)));
+    data->back = clipOf({timelineOf({frame(layers)}, 62), moving(20, 1, 2, 60, 0)});
+  }
+  // anim: 12 timelines of 5 pieces (a1..a40).
+  {
+    std::vector<LayerPtr> layers;
+    std::vector<TimelinePtr> library{nullptr};
+    for (int t = 0; t < 12; ++t) {
+      layers.push_back(timeline(t + 1, "flutter" + std::to_string(t), anywhere()));
+      library.push_back(moving(24, 5, 1 + (t * 3) % 35, 40, 5));
+    }
+    library[0] = timelineOf({frame(layers)}, 60);
+    data->anim = clipOf(library);
+  }
+  // char: three characters, each a body of six swinging limbs of three
+  // images (f1..f30).
+  {
+    std::vector<LayerPtr> layers;
+    // A swinging arm and five drifting limbs.
+    std::vector<TimelinePtr> library{nullptr, moving(12, 3, 1, 30, 1), moving(12, 3, 1, 30, 0)};
+    for (int c = 0; c < 3; ++c) {
+      std::vector<FramePtr> poses;
+      for (int f = 0; f < 40; ++f) {
+        std::vector<LayerPtr> body{image(1 + c, "shadow", at(0, 180))};
+        for (int l = 0; l < 6; ++l)
+          body.push_back(
+              timeline(l == 0 ? 1 : 2, "limb" + std::to_string(l), at(12 * l, 40 + std::sin(f * 0.3 + l))));
+        body.push_back(image(5 + c, "head", at(0, -(f % 3))));
+        poses.push_back(frame(body));
+      }
+      library.push_back(timelineOf(poses, 20));
+      layers.push_back(timeline(3 + c, "char" + std::to_string(c), at(-400 + 300 * c, -150)));
+    }
+    library[0] = timelineOf({frame(layers)}, 60);
+    data->char_ = clipOf(library);
+  }
+  // game: 40 parts (f31..f70).
+  {
+    std::vector<LayerPtr> layers;
+    for (int i = 0; i < 40; ++i) layers.push_back(image(31 + i, "part" + std::to_string(i), anywhere()));
+    data->game = clipOf({timelineOf({frame(layers)}, 40)});
+  }
+  // hint: six sparkles of two frames (f71).
+  {
+    std::vector<LayerPtr> layers;
+    std::vector<TimelinePtr> library{nullptr};
+    for (int i = 1; i <= 6; ++i) {
+      layers.push_back(timeline(i, "hint" + std::to_string(i), anywhere()));
+      library.push_back(repeated(2, {image(71, "spark")}, 1));
+    }
+    library[0] = timelineOf({frame(layers)}, 6);
+    data->hint = clipOf(library);
+  }
+  // move: four arrows (f72); menu: buttons, walk, title (f73..f76).
+  data->move = clipOf({timelineOf({frame({button(0, "area1", at(-300, 250)), button(0, "area2", at(300, 250)),
+                                          button(0, "area3", at(-480, 0)), button(0, "area4", at(440, 0))})},
+                                  4)},
+                      {buttonOf(image(72, "up"), image(72, "over"), image(72, "down"))});
+  data->menu =
+      clipOf({timelineOf({frame({button(0, "map", at(-480, -330)), button(0, "caseFiles", at(-400, -330)),
+                                 button(0, "options", at(-480, 280)), button(0, "backButton", at(-400, 280)),
+                                 timeline(1, "walk", at(400, 280)), image(76, "title", at(-100, 300))})},
+                         7),
+              repeated(2, {timeline(2, "inner")}, 1), repeated(3, {image(75, "back")}, 1)},
+             {buttonOf(image(73, "up"), image(74, "over"), image(74, "down"))});
+  return data;
+}
+
+class BenchScreen : public AreaScreen {};
+
+// The synthetic area, entered on a headless stage.
+struct BenchArea {
+  BenchArea() {
+    rt::random().seed(11);
+    VrimPlayerController::reset();
+    AreaScreen::resetStatics();
+    AssetManager::setAssetSource(files);
+    stage = std::make_unique<zmtest::AreaStage>();
+    BenchScreen registering;  // the first area screen registers the aliases
+    const std::string stem = "img/areas/bench/bench";
+    zmtest::addVrimFile(*files, stem + "Vrim.amf", *benchLayers());
+
+    std::vector<zmtest::AtlasTexture> back{{"b1", 0, 0, 1024, 768}};  // the scene
+    for (auto& t : texturesOf("b", randomSizes(60, 30, 110), 768, 2)) back.push_back(t);
+    files->files[stem + "Back.png"] = artPng(kPicture, 1280, {0, 0, 1024, 768});
+    files->files[stem + "Back.xml"] = zmtest::atlasXml(back);
+    files->files[stem + "Anim.png"] = artPng(kPicture, 512);
+    files->files[stem + "Anim.xml"] = zmtest::atlasXml(texturesOf("a", randomSizes(40, 20, 70)));
+    std::vector<std::pair<int, int>> fore = randomSizes(30, 30, 70);  // limbs, heads, shadows
+    for (auto& s : randomSizes(40, 24, 64)) fore.push_back(s);        // puzzle parts
+    for (auto s : {std::pair{40, 40}, {64, 64}, {64, 64}, {72, 72}, {64, 48}, {200, 40}}) fore.push_back(s);
+    files->files[stem + "Fore.png"] = artPng(kPicture, 1024);
+    files->files[stem + "Fore.xml"] = zmtest::atlasXml(texturesOf("f", fore));
+
+    record = std::make_shared<Area>();
+    record->id = 50;
+    record->name = "bench";
+    record->screenType = AreaScreen::TYPE_SEPARATE;
+    record->characterNames = {"char0", "char1", "char2"};
+    record->snapshotBrightness = 1.6;
+    screen = std::make_shared<BenchScreen>();
+    screen->area = record;
+    stage->manager->pushScreen(screen);
+    for (int i = 0; i < 10 && !screen->isRunning; ++i) stage->driver.step();
+    stage->driver.step(30);
+  }
+  ~BenchArea() {
+    stage.reset();
+    screen.reset();
+    AreaScreen::resetStatics();
+    VrimPlayerController::reset();
+    AssetManager::setAssetSource(nullptr);
+  }
+
+  std::shared_ptr<zmtest::MemoryAssetSource> files = std::make_shared<zmtest::MemoryAssetSource>();
+  std::unique_ptr<zmtest::AreaStage> stage;
+  std::shared_ptr<Area> record;
+  std::shared_ptr<BenchScreen> screen;
+};
+
+std::size_t drawnImages(const AreaScreen& screen) {
+  std::size_t n = 0;
+  for (const auto& layer : screen.graphic->children())
+    if (layer->isContainer())
+      for (const auto& image : static_cast<const rt::gpu::Container&>(*layer).children())
+        n += image->visible() ? 1 : 0;
+  return n;
+}
+
+void BM_SteadyAreaFrame(benchmark::State& state) {
+  BenchArea area;
+  if (!area.screen->isRunning) {
+    state.SkipWithError("the area did not start");
+    return;
+  }
+  rt::testing::AllocCounter allocs;
+  area.stage->driver.step(100);
+  state.counters["allocs/frame"] = static_cast<double>(allocs.count()) / 100;
+  for (auto _ : state) area.stage->driver.step();
+  state.counters["images"] = static_cast<double>(drawnImages(*area.screen));
+}
+BENCHMARK(BM_SteadyAreaFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_AreaSnapshot(benchmark::State& state) {
+  BenchArea area;
+  if (!area.screen->isRunning) {
+    state.SkipWithError("the area did not start");
+    return;
+  }
+  for (auto _ : state) area.screen->drawToBackground(false);
+  const auto& bmp = AreaScreen::drawnBmp();
+  state.counters["pixels"] = bmp ? bmp->bitmapData()->width() * bmp->bitmapData()->height() : 0;
+}
+BENCHMARK(BM_AreaSnapshot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
