@@ -9,6 +9,7 @@
 #include "framework/data/game_data.h"
 #include "framework/data/save/save_data.h"
 #include "framework/screens/abstract_menu_screen.h"
+#include "framework/screens/area/area_screen.h"
 #include "framework/screens/options/options_screen.h"
 #include "framework/screens/video/video_screen.h"
 #include "game/screens/title/headphones_screen.h"
@@ -132,6 +133,19 @@ void findNamed(const rt::display::DisplayObjectPtr& object, std::string_view nam
     for (const auto& child : container->children()) findNamed(child, name, topmost);
 }
 
+// The seven layers of an area screen, bottom first. They are the screen's
+// own (protected); the harness reads them as a subclass may.
+struct AreaLayers : AreaScreen {
+  static std::vector<std::shared_ptr<VrimPlayer>> of(AreaScreen& screen) {
+    std::vector<std::shared_ptr<VrimPlayer>> out;
+    for (auto member : {&AreaLayers::_backPlayer, &AreaLayers::_animPlayer, &AreaLayers::_charPlayer,
+                        &AreaLayers::_gamePlayer, &AreaLayers::_hintPlayer, &AreaLayers::_movePlayer,
+                        &AreaLayers::_menuPlayer})
+      if (const auto& player = screen.*member) out.push_back(player);
+    return out;
+  }
+};
+
 }  // namespace
 
 std::vector<Playthrough::PlayerSource>& Playthrough::playerSources() {
@@ -144,6 +158,10 @@ std::vector<Playthrough::PlayerSource>& Playthrough::playerSources() {
       [](AbstractScreen& screen) {
         auto* notice = dynamic_cast<HeadphonesScreen*>(&screen);
         return notice ? playersOf({notice->animation()}) : std::vector<std::shared_ptr<VrimPlayer>>{};
+      },
+      [](AbstractScreen& screen) {
+        auto* area = dynamic_cast<AreaScreen*>(&screen);
+        return area ? AreaLayers::of(*area) : std::vector<std::shared_ptr<VrimPlayer>>{};
       },
   };
   return sources;
