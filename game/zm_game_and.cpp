@@ -60,8 +60,8 @@ void ZMGameAnd::construct() {
   setShowBlackBars(false);
   registerClassAliases();
   // Cutscenes play from the install directory, not from the asset tree.
-  VideoScreen::videoSource = "assets-vid-flv/";
-  VideoScreen::videoExtension = ".flv";
+  VideoScreen::videoSource = VIDEO_FOLDER;
+  VideoScreen::videoExtension = VIDEO_EXTENSION;
   // Every change is saved as it happens; this catches what waits for the
   // next area arrival (options, hints, solved puzzles).
   if (!saveOpenSlot) saveOpenSlot = [] { GameData::saveToSlot(); };

@@ -29,6 +29,10 @@ class ZMGameAnd : public ResizableStage {
   // From the first stage resize to the expansion-file query.
   static constexpr double OBB_DELAY_MS = 500;
   static constexpr int MAIN_VERSION = 1, PATCH_VERSION = 1;
+  // Where cutscenes lie, relative to the install directory, and their
+  // extension (the video screen's folder and extension).
+  static constexpr const char* VIDEO_FOLDER = "assets-vid-flv/";
+  static constexpr const char* VIDEO_EXTENSION = ".flv";
 
   struct Settings {
     // The application's store public key, handed to the download. A setting

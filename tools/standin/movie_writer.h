@@ -16,13 +16,12 @@
 // Symbols are kept in the order they are added; a placement names a symbol
 // added before or after it. Nothing is checked here: the pack's tests read
 // every movie back with the game's own reader, which checks everything.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace standin {
 
