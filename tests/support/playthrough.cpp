@@ -1,53 +1,21 @@
 #include "tests/support/playthrough.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "framework/data/game_data.h"
-#include "framework/data/save/save_data.h"
-#include "framework/screens/abstract_menu_screen.h"
 #include "framework/screens/area/area_screen.h"
-#include "framework/screens/options/options_screen.h"
-#include "framework/screens/video/video_screen.h"
 #include "game/screens/title/headphones_screen.h"
 #include "game/screens/title/title_screen.h"
-#include "library/assets/asset_manager.h"
-#include "library/audio/audio.h"
-#include "library/resize/resizable_stage.h"
-#include "library/screens/screens/vector_screen.h"
-#include "library/utils/key_log.h"
-#include "library/utils/omni_tick.h"
-#include "library/vrim/player/vrim_player_controller.h"
 #include "runtime/display/stage.h"
-#include "runtime/store/local_store.h"
+#include "tests/support/game_statics.h"
 
 namespace zmtest {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The statics a run of the game sets, back to their start.
-void resetStatics() {
-  ResizableStage::resetStatics();
-  Audio::reset();
-  OmniTick::reset();
-  KeyLog::reset();
-  AssetManager::setAssetSource(nullptr);
-  VectorScreen::showHideBlackBars = nullptr;
-  VideoScreen::resetStatics();
-  TitleScreen::resetStatics();
-  OptionsScreen::makeTitleScreen = nullptr;
-  AbstractMenuScreen::resetStatics();
-  VrimPlayerController::reset();
-  GameData::reset();
-  SaveData::reset();
-  ScreenManager::screenWidth = 1024;
-  ScreenManager::screenHeight = 683;
-}
 
 std::vector<std::shared_ptr<VrimPlayer>> playersOf(std::initializer_list<VrimSolo*> solos) {
   std::vector<std::shared_ptr<VrimPlayer>> out;
@@ -168,14 +136,11 @@ std::vector<Playthrough::PlayerSource>& Playthrough::playerSources() {
 }
 
 Playthrough::Playthrough(Options options) : options_(std::move(options)) {
-  resetStatics();
+  resetGameStatics();
   shots_ = fs::path(ZM_BINARY_DIR) / "shots" / options_.name;
   fs::remove_all(shots_);
   fs::create_directories(shots_);
-  char folder[] = "/tmp/zm-playthrough-XXXXXX";
-  store_ = ::mkdtemp(folder);
-  rt::store::setDataDirectory(store_);
-  rt::store::resetStores();
+  store_ = std::make_unique<ScratchStore>("zm-playthrough");
   rt::app::HeadlessOptions headless;
   headless.width = options_.width;
   headless.height = options_.height;
@@ -190,11 +155,8 @@ Playthrough::~Playthrough() {
   session_.reset();
   files_.reset();
   driver_.reset();
-  resetStatics();
-  rt::store::setDataDirectory({});
-  rt::store::resetStores();
-  std::error_code ec;
-  fs::remove_all(store_, ec);
+  resetGameStatics();
+  store_.reset();
 }
 
 // ---- Time.

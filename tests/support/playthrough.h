@@ -37,6 +37,7 @@
 #include "runtime/app/expansion_files.h"
 #include "runtime/app/headless.h"
 #include "runtime/core/geom.h"
+#include "tests/support/scratch_store.h"
 
 namespace zmtest {
 
@@ -124,7 +125,7 @@ class Playthrough {
   rt::app::HeadlessDriver& driver() const { return *driver_; }
   const std::filesystem::path& shotFolder() const { return shots_; }
   // The store's folder (the save slots' file lies in it).
-  const std::filesystem::path& storeFolder() const { return store_; }
+  const std::filesystem::path& storeFolder() const { return store_->folder(); }
 
  private:
   std::optional<Found> findOnVector(std::string_view path) const;
@@ -133,7 +134,7 @@ class Playthrough {
 
   Options options_;
   std::filesystem::path shots_;
-  std::filesystem::path store_;
+  std::unique_ptr<ScratchStore> store_;
   int shotCount_ = 0;
   std::unique_ptr<rt::app::HeadlessDriver> driver_;
   std::unique_ptr<rt::app::ExpansionFiles> files_;

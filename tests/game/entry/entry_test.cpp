@@ -39,6 +39,8 @@
 #include "runtime/gpu/bitmap.h"
 #include "runtime/store/local_store.h"
 #include "tests/game/title/title_art.h"
+#include "tests/support/game_statics.h"
+#include "tests/support/scratch_store.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -46,19 +48,7 @@ namespace {
 namespace fs = std::filesystem;
 using State = ZMGameAnd::State;
 
-void resetStatics() {
-  ResizableStage::resetStatics();
-  Audio::reset();
-  OmniTick::reset();
-  KeyLog::reset();
-  AssetManager::setAssetSource(nullptr);
-  VectorScreen::showHideBlackBars = nullptr;
-  VideoScreen::resetStatics();
-  TitleScreen::resetStatics();
-  OptionsScreen::makeTitleScreen = nullptr;
-  ScreenManager::screenWidth = 1024;
-  ScreenManager::screenHeight = 683;
-}
+void resetStatics() { zmtest::resetGameStatics(); }
 
 class EntryTest : public zmtest::CoreFixture {
  protected:
@@ -536,10 +526,6 @@ class EntryWithTitleTest : public EntryTest {
  protected:
   EntryWithTitleTest() {
     titletest::writeTree(assets);
-    char folder[] = "/tmp/zm-entry-store-XXXXXX";
-    storeDir = mkdtemp(folder);
-    rt::store::setDataDirectory(storeDir);
-    rt::store::resetStores();
     SaveData::reset();
     GameData::reset();
   }
@@ -547,9 +533,6 @@ class EntryWithTitleTest : public EntryTest {
     session.reset();
     GameData::reset();
     SaveData::reset();
-    rt::store::setDataDirectory({});
-    rt::store::resetStores();
-    fs::remove_all(storeDir);
   }
   std::shared_ptr<TitleScreen> title() const {
     return std::dynamic_pointer_cast<TitleScreen>(game().screenManager()->currentScreen());
@@ -562,7 +545,7 @@ class EntryWithTitleTest : public EntryTest {
   }
   ZMGameAnd& game() const { return *session->game(); }
 
-  fs::path storeDir;
+  zmtest::ScratchStore store{"zm-entry-store"};
 };
 
 TEST_F(EntryWithTitleTest, StartUpPushesOneTitleWithNoTransitionAndHandsItTheSetUp) {

@@ -6,7 +6,6 @@
 // folder of its own, and a set-up operation that builds the real tables but
 // gives the Dock, the Protest and the gear puzzle plain screens with names.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -31,6 +30,7 @@
 #include "runtime/store/local_store.h"
 #include "tests/framework/screens/menu/menu_fixture.h"
 #include "tests/game/title/title_art.h"
+#include "tests/support/scratch_store.h"
 
 namespace zmtest {
 
@@ -49,10 +49,6 @@ class TitleFixture : public MenuFixture {
   static constexpr unsigned kWoods = 6;
 
   TitleFixture() {
-    char folder[] = "/tmp/zm-title-XXXXXX";
-    storeDir = mkdtemp(folder);
-    rt::store::setDataDirectory(storeDir);
-    rt::store::resetStores();
     VrimFormatter::registerClasses();
     SaveData::registerClassAlias();
     AreaExamineData::registerClassAlias();
@@ -81,9 +77,6 @@ class TitleFixture : public MenuFixture {
     TitleScreen::resetStatics();
     VideoScreen::resetStatics();
     VrimPlayerController::reset();
-    rt::store::setDataDirectory({});
-    rt::store::resetStores();
-    std::filesystem::remove_all(storeDir);
   }
 
   static void resetCase() {
@@ -164,19 +157,11 @@ class TitleFixture : public MenuFixture {
     return filled;
   }
 
-  // The channels that played a file, in order.
-  std::vector<std::shared_ptr<FakeChannel>> playsOf(const std::string& file) const {
-    std::vector<std::shared_ptr<FakeChannel>> out;
-    for (const auto& p : sound.mixer->plays)
-      if (p->soundText() == file) out.push_back(p);
-    return out;
-  }
-
   std::shared_ptr<HeadphonesScreen> headphones() const {
     return std::dynamic_pointer_cast<HeadphonesScreen>(manager->currentScreen());
   }
 
-  std::filesystem::path storeDir;
+  ScratchStore store{"zm-title"};
   rt::gpu::Stage gpu;
   std::shared_ptr<TestAudioList> ambientList = std::make_shared<TestAudioList>();
   std::shared_ptr<TestAudioList> musicList = std::make_shared<TestAudioList>();

@@ -26,12 +26,6 @@ class TitleScreenTest : public TitleFixture {
     ASSERT_TRUE(box && box->box());
     tap(*box->box()->getChildByName(button));
   }
-  void fadeFrames(int n) {
-    for (int i = 0; i < n; ++i) {
-      Audio::update();
-      runFrames(1);
-    }
-  }
   // Opens slot n from the save-slot page: a tap, and for an empty slot the
   // creation and a second tap.
   void openSlot(int n) {
