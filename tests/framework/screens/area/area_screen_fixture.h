@@ -200,7 +200,9 @@ class AreaScreenTest : public CoreFixture {
   static constexpr const char* kMenuMovie = "TestMenuGraphic";
 
   // A menu screen (a case-file menu, the map, the options).
-  static std::shared_ptr<AbstractMenuScreen> menu() { return std::make_shared<AbstractMenuScreen>(kMenuMovie); }
+  static std::shared_ptr<AbstractMenuScreen> menu() {
+    return std::make_shared<AbstractMenuScreen>(kMenuMovie);
+  }
 
   explicit AreaScreenTest(int width = 1024, int height = 683) {
     rt::display::resetDisplayServices();
