@@ -195,6 +195,10 @@ void AreaScreen::setUpOnce() {
         rt::display::instantiateBuiltin("ExamineTapAnimation"));
     if (clip) {
       clip->stop();
+      // An effect only: a press where the ring still plays goes through it
+      // to the scene.
+      clip->setMouseEnabled(false);
+      clip->setMouseChildren(false);
       std::weak_ptr<rt::display::MovieClip> weak = clip;
       clip->setFrameScript(clip->totalFrames(), [weak] {
         auto self = weak.lock();

@@ -159,5 +159,17 @@ TEST_F(AreaExamining, scriptsShowPagesDirectlyAndAnAreaWithoutABoxShowsNone) {
   EXPECT_TRUE(screen->_menuPlayer->graphic->visible());
 }
 
+TEST_F(AreaExamining, aPressWhereTheTapClipStillPlaysReachesTheScene) {
+  auto screen = enterDock();
+  // The ring of an earlier tap, still playing over a hotspot.
+  const auto& tapClip = AreaScreen::examineTapAnimation();
+  manager().display().vectorView->addChild(tapClip);
+  tapClip->gotoAndPlay(1);
+  tap(0, 0);
+  EXPECT_FALSE(screen->graphic->touchable()) << "the hotspot took the press";
+  waitMs(AreaScreen::kExamineBoxDelayMs);
+  EXPECT_TRUE(boxShown(*screen));
+}
+
 }  // namespace
 }  // namespace zmtest
