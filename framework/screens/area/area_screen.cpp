@@ -809,6 +809,9 @@ void AreaScreen::onSelectMapLocation(int areaID, ScreenManager& sm) {
   sm.replaceScreen(picked->screen,
                    std::make_shared<FadeOutInCover>(kMapFadeSeconds, kMapFadeSeconds, rt::Ease::None,
                                                     rt::Ease::None, kMapFadeSeconds));
+  // The map has begun to leave: its marker jumps to the pick while the
+  // cover darkens.
+  GameScreens::MAP()->setHere(*picked);
 }
 
 // ---- Examining.

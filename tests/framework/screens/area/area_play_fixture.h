@@ -2,7 +2,8 @@
 // The area screen at play: the fixture area "dock" (area_screen_fixture.h)
 // with all of the screen's own behaviour, an examine grid, a box movie of
 // fifteen pages, effects whose ids name their files ("sfx/28"), the shared
-// screens with empty menu movies, a deduction and a story.
+// screens with empty menu movies (the map's has a button per area), a
+// deduction and a story.
 //
 // The grid (cells of 100 units from (-450, -300), ten columns of seven):
 //   (0, 0)      pages [13, 14, 15]
@@ -86,9 +87,11 @@ class AreaPlayTest : public AreaScreenTest {
       files->add("sfx/" + std::to_string(id));
     }
     Audio::sfx = std::make_shared<AudioTrack>(effects);
-    for (const char* stem : {MapScreen::MOVIE_STEM, MenuInfoScreen::MOVIE_STEM, OptionsScreen::MOVIE_STEM,
-                             MenuClueScreen::MOVIE_STEM})
+    for (const char* stem :
+         {MenuInfoScreen::MOVIE_STEM, OptionsScreen::MOVIE_STEM, MenuClueScreen::MOVIE_STEM})
       addMenuMovie(*files, std::string(AssetManager::kMovieFolder) + "menus/" + stem + ".json");
+    files->files[std::string(AssetManager::kMovieFolder) + "menus/" + MapScreen::MOVIE_STEM + ".json"] =
+        mapMovie();
     auto pages = plainPages(15);
     pages[1].marker = "clue" + std::to_string(kClueOnPage2) + "_1";
     files->files[std::string(AssetManager::kMovieFolder) + kBoxMovie] = boxMovieJson(pages);
@@ -109,6 +112,25 @@ class AreaPlayTest : public AreaScreenTest {
     GameData::story = story;
   }
   ~AreaPlayTest() override { GameScreens::reset(); }
+
+  // A map of the three areas: "locations" holds a button per area (three
+  // frames) with its marker "here".
+  static std::string mapMovie() {
+    std::string places;
+    int x = 0;
+    for (const char* name : {"dock", "area1", "area2"}) {
+      places += std::string(places.empty() ? "" : ",") + R"({"symbol": "Place", "name": ")" + name +
+                R"(", "x": )" + std::to_string(x += 100) + "}";
+    }
+    return R"({"format": "zm-movie", "version": 1, "main": "Map", "symbols": {
+        "Dot": {"type": "shape", "shapes": [{"kind": "circle", "x": 0, "y": 0, "radius": 20, "fill": "#4f8a3c"}]},
+        "Here": {"type": "clip", "frames": 4, "placements": [{"symbol": "Dot", "scaleX": 0.5, "scaleY": 0.5}]},
+        "Place": {"type": "clip", "frames": 3, "stops": [1, 2, 3],
+                  "placements": [{"symbol": "Dot"}, {"symbol": "Here", "name": "here", "depth": 1}]},
+        "Locations": {"type": "clip", "placements": [)" +
+           places + R"(]},
+        "Map": {"type": "clip", "placements": [{"symbol": "Locations", "name": "locations", "x": -400}]}}})";
+  }
 
   std::shared_ptr<PlayArea> playArea(std::uint32_t areaID = 0) {
     auto screen = std::make_shared<PlayArea>(areas->byID(areaID)->name);

@@ -168,6 +168,13 @@ TEST_F(AreaWalking, aMapPickOfThisAreaLeavesTheMapOpenAndAnotherTravelsThroughAC
 
   map->onSelect(2, manager());
   EXPECT_EQ(screen->unloads, unloadsBefore + 1) << "the area under the map goes unloaded";
+  // The marker jumps to the pick while the map fades away.
+  const auto picked = map->locationButton("area2");
+  ASSERT_TRUE(picked);
+  const auto here = picked->child<rt::display::MovieClip>("here");
+  EXPECT_TRUE(here->visible());
+  EXPECT_TRUE(here->isPlaying());
+  EXPECT_EQ(map->locations()->getChildIndex(picked.get()), map->locations()->numChildren() - 1);
   EXPECT_EQ(stackNames(), (std::vector<std::string>{"area2"}));
   auto fade = std::dynamic_pointer_cast<FadeOutInCover>(manager().lastTransition());
   ASSERT_TRUE(fade);
