@@ -120,6 +120,25 @@ TEST_F(AreaStory, aClueFoundOnABoxPageOpensItsPageWhenTheBoxClosesInMainAreasOnl
   }
 }
 
+TEST_F(AreaStory, aGateThatNamesRecordsTheTablesLackStaysShut) {
+  struct Case {
+    const char* name;
+    std::uint32_t speaker, mindID;
+  };
+  for (const Case c : {Case{"no such character", 7, 0}, Case{"no such deduction", 0, 9}}) {
+    SCOPED_TRACE(c.name);
+    story->addChapter(1, c.mindID, c.speaker, kChapterTalk,
+                      std::make_shared<ConditionGroup>(std::vector<Condition>{}));
+    rt::TraceCapture traces;
+    enterDock();
+    EXPECT_TRUE(
+        traces.contains("[AreaScreen.checkForStoryProgression] chapter 1 names a character or deduction"));
+    EXPECT_EQ(stackNames(), (std::vector<std::string>{"dock"}));
+    EXPECT_EQ(story->chapter, 1);
+    clearStage();
+  }
+}
+
 TEST_F(AreaStory, aCheckThatFallsDueOnceTheScreenLeavesDoesNothing) {
   gate(0);
   auto screen = enterDock();
