@@ -1,0 +1,153 @@
+// Arriving at a game and ending it: no autosave on arrival, the game
+// layer's touch, and the three ways endMinigame leaves.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "framework/data/save/save_data.h"
+#include "runtime/store/local_store.h"
+#include "tests/framework/screens/minigames/minigame_fixture.h"
+
+namespace zmtest {
+namespace {
+
+using End = MinigameTest;
+
+TEST_F(End, endMinigameReportsToTheCallbackOrGoesToTheParentOrPops) {
+  struct Case {
+    const char* name;
+    std::uint32_t gameID;
+    bool replacesDock;  // entered from its area by a replace, else pushed over it
+    bool callback;
+    std::size_t stackAfter;
+    bool gameStays;
+  };
+  const Case cases[] = {
+      {"a callback hears the result; the game stays", kPuzzle, false, true, 2, true},
+      {"no callback: the parent's screen replaces the game", kPuzzle, true, false, 1, false},
+      {"no parent: the game is popped", kLoose, false, false, 1, false},
+      {"a parent without a screen: the game is popped", kOrphan, false, false, 1, false},
+  };
+  const MinigameResult result{"choice2", false};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto g = gameFor(c.gameID);
+    push(dock);
+    if (c.replacesDock) {
+      manager().replaceScreen(g);
+      settle();
+    } else {
+      push(g);
+    }
+    ASSERT_TRUE(g->isRunning);
+    std::vector<std::optional<MinigameResult>> reports;
+    ScreenManager* reportedTo = nullptr;
+    if (c.callback) {
+      g->onComplete = [&](const std::optional<MinigameResult>& data, ScreenManager& sm) {
+        reports.push_back(data);
+        reportedTo = &sm;
+      };
+    }
+    g->endMinigame(result);
+    settle();
+
+    EXPECT_EQ(manager().stackLength(), c.stackAfter);
+    EXPECT_EQ(manager().currentScreen() == g, c.gameStays);
+    if (!c.gameStays) EXPECT_EQ(manager().currentScreen(), dock);
+    EXPECT_FALSE(manager().lastTransition()) << "no transition";
+    if (c.callback) {
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_EQ(reports[0], result);
+      EXPECT_EQ(reportedTo, &manager());
+      EXPECT_TRUE(g->onComplete) << "the game keeps its callback";
+    }
+    manager().clear();
+  }
+}
+
+TEST_F(End, aCallbackMayReplaceItselfAndHearsNothingForNoResult) {
+  push(dock);
+  push(game);
+  int calls = 0;
+  std::optional<MinigameResult> heard{MinigameResult{}};
+  game->onComplete = [&](const std::optional<MinigameResult>& data, ScreenManager& sm) {
+    ++calls;
+    heard = data;
+    game->onComplete = nullptr;  // the caller is done with the game
+    sm.popScreen();
+  };
+  game->endMinigame();
+  settle();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(heard, std::nullopt);
+  EXPECT_EQ(manager().currentScreen(), dock);
+}
+
+TEST_F(End, aGameNotOnShowEndsNothing) {
+  int calls = 0;
+  game->onComplete = [&](const std::optional<MinigameResult>&, ScreenManager&) { ++calls; };
+  rt::TraceCapture traces;
+  game->endMinigame();
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(traces.contains("[MinigameScreen.endMinigame] the game is not on show"));
+}
+
+class Arrival : public MinigameTest {
+ protected:
+  Arrival() {
+    char folder[] = "/tmp/zm-minigame-XXXXXX";
+    storeDir = mkdtemp(folder);
+    rt::store::setDataDirectory(storeDir);
+    rt::store::resetStores();
+    SaveData::reset();
+    GameData::setSaveSlotID(1);
+    SaveData::slots[1] = slot;
+  }
+  ~Arrival() override {
+    SaveData::reset();
+    GameData::setSaveSlotID(0);
+    rt::store::setDataDirectory({});
+    rt::store::resetStores();
+    std::filesystem::remove_all(storeDir);
+  }
+
+  std::filesystem::path storeDir;
+  std::shared_ptr<SaveData> slot = std::make_shared<SaveData>();
+};
+
+TEST_F(Arrival, arrivingAtAGameMarksItVisitedButDoesNotSave) {
+  rt::TraceCapture traces;
+  showGame(bothParts);
+  EXPECT_TRUE(areas->byID(kPuzzle)->hasFound);
+  EXPECT_EQ(SaveData::slots[1], slot);
+  EXPECT_FALSE(traces.contains("[GameData.saveToSlot]"));
+  EXPECT_FALSE(std::filesystem::exists(storeDir / "ZandermoorSave.zmstore"));
+
+  // What the game found reaches the slot when its area is entered again.
+  areas->byID(kPuzzle)->hasSolved = true;
+  manager().replaceScreen(dock);
+  settle();
+  EXPECT_TRUE(traces.contains("[GameData.saveToSlot] 1"));
+  EXPECT_NE(SaveData::slots[1], slot);
+  EXPECT_TRUE(std::filesystem::exists(storeDir / "ZandermoorSave.zmstore"));
+}
+
+TEST_F(Arrival, theGameLayerTakesTouchesOnlyWhileTheGameShows) {
+  showGame(bothParts);
+  auto layer = game->_gamePlayer;
+  EXPECT_TRUE(layer->graphic->touchable());
+  EXPECT_FALSE(layer->onTouch.empty());
+  bool checked = false;
+  game->afterExitStart = [&] {
+    checked = true;
+    EXPECT_FALSE(layer->graphic->touchable());
+    EXPECT_TRUE(layer->onTouch.empty()) << "its listeners are gone";
+  };
+  manager().replaceScreen(dock);
+  settle();
+  EXPECT_TRUE(checked);
+}
+
+}  // namespace
+}  // namespace zmtest
