@@ -84,6 +84,25 @@ TEST_F(End, aCallbackMayReplaceItselfAndHearsNothingForNoResult) {
   EXPECT_EQ(manager().currentScreen(), dock);
 }
 
+TEST_F(End, aDropThatSolvesThePuzzleEndsItFromWithinTheRelease) {
+  push(dock);
+  game->registerParts = [](TestGame& g) { g.addDraggable("part", std::vector<rt::Point>{{0, 0}}); };
+  manager().replaceScreen(game);
+  settle();
+  ASSERT_TRUE(game->isRunning);
+  game->afterHit = [this](const std::string& path) {
+    game->removeDraggable(path);
+    areas->byID(kPuzzle)->hasSolved = true;
+    game->endMinigame();
+  };
+  dragTo({100, 0}, {10, 10});
+  runFrames(2);
+  EXPECT_EQ(game->events, std::vector<std::string>{"hit part 0,0"});
+  EXPECT_EQ(manager().currentScreen(), dock);
+  EXPECT_EQ(manager().stackLength(), 1u);
+  EXPECT_FALSE(game->_gamePlayer) << "the game's layers are gone";
+}
+
 TEST_F(End, aGameNotOnShowEndsNothing) {
   int calls = 0;
   game->onComplete = [&](const std::optional<MinigameResult>&, ScreenManager&) { ++calls; };

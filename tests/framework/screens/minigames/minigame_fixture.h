@@ -81,6 +81,7 @@ class TestGame : public MinigameScreen {
                    rt::Point target) override {
     events.push_back("hit " + path + " " + rt::numberToString(target.x) + "," + rt::numberToString(target.y));
     MinigameScreen::onHitTarget(image, path, target);
+    if (afterHit) afterHit(path);
   }
   void onMissTarget(const std::shared_ptr<rt::gpu::Image>& image, const std::string& path) override {
     events.push_back("miss " + path);
@@ -99,6 +100,7 @@ class TestGame : public MinigameScreen {
 
   std::function<void(TestGame&)> registerParts;
   std::function<void()> afterExitStart;
+  std::function<void(const std::string& path)> afterHit;
   std::vector<std::string> events;
   std::vector<double> sounds;
 };
