@@ -14,7 +14,7 @@
 #include "runtime/core/frame_loop.h"
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/source.h"
-#include "tests/runtime/sound/media_writer.h"
+#include "tools/common/media_writer.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ BENCHMARK(BM_MixFrame)->Arg(1)->Arg(16)->Arg(32);
 // Decoding a 10 s stereo 44.1 kHz MP3 (160 kbit/s) as a channel plays it.
 void BM_Mp3Decode(benchmark::State& state) {
   const auto scratch = std::filesystem::temp_directory_path() / "zm_sound_bench.mp3";
-  zmtest::AudioSpec spec{44100, 2, 10.0, zmtest::sine(441, 44100, 0.5f, 0.3f)};
-  auto sound = rt::sound::makeMp3Sound(zmtest::makeMp3(spec, scratch));
+  media::AudioSpec spec{44100, 2, 10.0, media::sine(441, 44100, 0.5f, 0.3f)};
+  auto sound = rt::sound::makeMp3Sound(media::makeMp3(spec, scratch));
   if (!sound) {
     state.SkipWithError("could not make the MP3");
     return;

@@ -31,33 +31,47 @@ struct CaseBuild {
   std::shared_ptr<ZMStory> story;
 };
 
+// Builds the five tables in order, as a slot opening does, and sets them
+// into the registry.
+inline CaseBuild buildCase() {
+  CaseBuild b;
+  b.areas = std::make_shared<ZMAreas>();
+  b.chars = std::make_shared<ZMChars>();
+  b.clues = std::make_shared<ZMClues>();
+  b.minds = std::make_shared<ZMMinds>();
+  b.story = std::make_shared<ZMStory>();
+  GameData::areaList = b.areas;
+  GameData::charList = b.chars;
+  GameData::clueList = b.clues;
+  GameData::mindList = b.minds;
+  GameData::story = b.story;
+  return b;
+}
+
+// No tables, no statics pointing into old ones.
+inline void clearCase() {
+  GameData::reset();
+  Conversations::reset();
+  ZMAreas::resetStatics();
+  ZMChars::resetStatics();
+  ZMClues::resetStatics();
+  ZMStory::resetStatics();
+}
+
 class TablesTest : public ::testing::Test {
  protected:
   TablesTest() : assets(std::make_shared<MemoryAssetSource>()) {
     AreaExamineData::registerClassAlias();
     AssetManager::setAssetSource(assets);
-    clear();
+    clearCase();
   }
   ~TablesTest() override {
-    clear();
+    clearCase();
     AssetManager::setAssetSource(nullptr);
   }
 
   // Builds the five tables in order and sets them into the registry.
-  CaseBuild build() {
-    CaseBuild b;
-    b.areas = std::make_shared<ZMAreas>();
-    b.chars = std::make_shared<ZMChars>();
-    b.clues = std::make_shared<ZMClues>();
-    b.minds = std::make_shared<ZMMinds>();
-    b.story = std::make_shared<ZMStory>();
-    GameData::areaList = b.areas;
-    GameData::charList = b.chars;
-    GameData::clueList = b.clues;
-    GameData::mindList = b.minds;
-    GameData::story = b.story;
-    return b;
-  }
+  CaseBuild build() { return buildCase(); }
 
   // A one-cell grid file showing the given page.
   static std::string gridFile(std::uint32_t page) {
@@ -70,16 +84,6 @@ class TablesTest : public ::testing::Test {
   }
 
   std::shared_ptr<MemoryAssetSource> assets;
-
- private:
-  static void clear() {
-    GameData::reset();
-    Conversations::reset();
-    ZMAreas::resetStatics();
-    ZMChars::resetStatics();
-    ZMClues::resetStatics();
-    ZMStory::resetStatics();
-  }
 };
 
 // Whether a clip name can stand as a file's stem on every system we ship

@@ -5,12 +5,13 @@
 #include <cmath>
 
 #include "runtime/core/trace.h"
-#include "tests/runtime/sound/media_writer.h"
+#include "tools/common/media_writer.h"
 #include "tests/runtime/sound/sound_test_util.h"
 
 namespace {
 
 using namespace zmtest;
+using namespace media;
 using rt::sound::SoftMixer;
 
 struct Mp3Case {

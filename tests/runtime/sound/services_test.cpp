@@ -8,12 +8,13 @@
 #include "runtime/core/trace.h"
 #include "runtime/sound/sdl_output.h"
 #include "runtime/sound/timeline_sound.h"
-#include "tests/runtime/sound/media_writer.h"
+#include "tools/common/media_writer.h"
 #include "tests/runtime/sound/sound_test_util.h"
 
 namespace {
 
 using namespace zmtest;
+using namespace media;
 using rt::sound::SoftMixer;
 
 class SoundServices : public ::testing::Test {

@@ -11,7 +11,7 @@
 #include "runtime/files/files.h"
 #include "runtime/sound/mixer.h"
 #include "runtime/video/decoder_stream.h"
-#include "tests/runtime/sound/media_writer.h"
+#include "tools/common/media_writer.h"
 #include "tests/runtime/sound/sound_test_util.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/test_support.h"
@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace zmtest;
+using namespace media;
 using rt::video::Status;
 
 std::string hex(std::uint32_t v) {

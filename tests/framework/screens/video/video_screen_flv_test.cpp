@@ -9,13 +9,14 @@
 
 #include "runtime/video/video.h"
 #include "tests/framework/screens/video/video_screen_fixture.h"
-#include "tests/runtime/sound/media_writer.h"
+#include "tools/common/media_writer.h"
 #include "tests/runtime/sound/sound_test_util.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace zmtest;
+using namespace media;
 
 // The colour channels of two opaque pixels within `tol` of each other.
 bool near(std::uint32_t a, std::uint32_t b, int tol = 12) {

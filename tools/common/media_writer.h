@@ -1,7 +1,8 @@
 #pragma once
-// Test fixtures made at test time: MP3 files (libavcodec's MP3 encoder, which
-// is libmp3lame) and FLV videos (libavformat's FLV muxer, FLV1 pictures and
-// MP3 sound). Used by the sound and video tests and the sound benchmark.
+// Media files made by our own tools and at test time: MP3 files (libavcodec's
+// MP3 encoder, which is libmp3lame) and FLV videos (libavformat's FLV muxer,
+// FLV1 pictures and MP3 sound). Used by the stand-in case pack, the sound and
+// video tests and the sound benchmark.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -19,7 +20,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
-namespace zmtest {
+namespace media {
 
 // Sample `frame` of channel `ch` (0 left, 1 right), in [-1, 1].
 using ToneFn = std::function<float(std::int64_t frame, int ch)>;
@@ -231,4 +232,4 @@ inline std::vector<std::uint8_t> makeMp3(const AudioSpec& a, const std::filesyst
   return bytes;
 }
 
-}  // namespace zmtest
+}  // namespace media

@@ -1,0 +1,79 @@
+// Entering an area on the stand-in pack.
+//
+// BM_EnterArea: the museum (the place with the most hotspots and hint
+// sparkles of the pack, two atlases) replaces an empty screen on the
+// headless stage of the game's shape: its record and atlases are read and
+// decoded, the seven players built, and the first frame drawn with the
+// software renderer. Target: 100 ms or less (median). Leaving it again is
+// not timed.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "framework/data/game_data.h"
+#include "framework/screens/area/area_screen.h"
+#include "game/zm_areas.h"
+#include "library/assets/asset_manager.h"
+#include "library/assets/sources/file_asset_source.h"
+#include "library/audio/audio.h"
+#include "library/screens/screens/gpu_screen.h"
+#include "library/vrim/player/vrim_player_controller.h"
+#include "runtime/core/trace.h"
+#include "tests/support/area_fixtures.h"
+#include "tools/standin/pack.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void BM_EnterArea(benchmark::State& state) {
+  const rt::TraceSink previous = rt::setTraceSink([](std::string_view) {});
+  const fs::path dir = fs::temp_directory_path() / ("zm-standin-bench-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  // The museum's files only.
+  std::shared_ptr<Area> museum;
+  {
+    standin::Pack pack(dir);
+    for (const auto& place : pack.places()) {
+      if (place.area->id == ZMAreas::ID_AREA_N_Museum) standin::writeArea(pack, place);
+    }
+  }
+  AssetManager::setAssetSource(std::make_shared<FileAssetSource>(dir.string() + "/", false));
+  {
+    zmtest::AreaStage stage(1024, 683);
+    auto areas = std::make_shared<ZMAreas>();
+    GameData::areaList = areas;
+    auto screen = areas->byID(ZMAreas::ID_AREA_N_Museum)->screen;
+    auto empty = std::make_shared<GpuScreen>();
+    ScreenManager& sm = *stage.manager;
+    auto swap = [&](const std::shared_ptr<AbstractScreen>& next) {
+      sm.replaceScreen(next);
+      for (int i = 0; i < 30 && (sm.currentOperation() != ScreenManager::NONE || !next->isRunning); ++i) {
+        stage.driver.step();
+      }
+    };
+    sm.pushScreen(empty);
+    stage.driver.step();
+    for (auto _ : state) {
+      swap(screen);
+      stage.driver.step();  // the first frame of the area, drawn
+      state.PauseTiming();
+      if (!screen->isRunning) state.SkipWithError("the museum did not open");
+      swap(empty);
+      state.ResumeTiming();
+    }
+    GameData::reset();
+    ZMAreas::resetStatics();
+  }
+  AssetManager::setAssetSource(nullptr);
+  AreaScreen::resetStatics();
+  VrimPlayerController::reset();
+  Audio::reset();
+  fs::remove_all(dir);
+  rt::setTraceSink(previous);
+}
+BENCHMARK(BM_EnterArea)->Unit(benchmark::kMillisecond);
+
+}  // namespace

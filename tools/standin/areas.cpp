@@ -1,0 +1,28 @@
+// The areas generator: the files of every place (area_art.h). The area
+// screen reads the record and the atlases from "img/areas/" + name + "/" +
+// name + "Vrim.amf" and + atlas + the texture extension and ".xml"; the area
+// table reads the grid from its own path.
+#include "game/zm_areas.h"
+#include "library/vrim/player/vrim_solo.h"
+#include "tools/standin/area_art.h"
+#include "tools/standin/pack.h"
+
+namespace standin {
+
+void writeAreas(Pack& pack) {
+  for (const Place& place : pack.places()) writeArea(pack, place);
+}
+
+void writeArea(Pack& pack, const Place& place) {
+  const AreaFiles files = buildArea(place);
+  const std::string& name = place.area->name;
+  const std::string stem = "img/areas/" + name + "/" + name;
+  pack.write(stem + "Vrim.amf", files.vrim);
+  for (const auto& [atlas, packed] : files.atlases) {
+    pack.write(stem + atlas + VrimSolo::kTextureExtension, packed.png);
+    pack.write(stem + atlas + ".xml", packed.xml);
+  }
+  pack.write(ZMAreas::examineDataPath(name), files.exam);
+}
+
+}  // namespace standin
