@@ -22,10 +22,7 @@
 #include "framework/data/game_data.h"
 #include "framework/screens/area/area_screen.h"
 #include "framework/screens/minigames/minigame_screen.h"
-#include "library/audio/audio.h"
-#include "library/vrim/player/vrim_player_controller.h"
 #include "runtime/core/number_format.h"
-#include "runtime/display/movie_file.h"
 #include "tests/framework/data/case_tables.h"
 #include "tests/support/area_fixtures.h"
 #include "tests/support/memory_asset_source.h"
@@ -123,12 +120,7 @@ class MinigameTest : public CoreFixture {
   static constexpr std::uint32_t kDock = 0, kPuzzle = 201, kLoose = 202, kOrphan = 203, kNoScreen = 5;
 
   MinigameTest() {
-    rt::display::resetDisplayServices();
-    ResizableStage::resetStatics();
-    VrimPlayerController::reset();
-    AreaScreen::resetStatics();
-    GameData::reset();
-    Audio::reset();
+    resetAreaStatics();
     AssetManager::setAssetSource(files);
     stage = std::make_unique<AreaStage>(1024, 683, clock);
 
@@ -149,13 +141,8 @@ class MinigameTest : public CoreFixture {
     game.reset();
     dock.reset();
     stage.reset();
-    AreaScreen::resetStatics();
-    VrimPlayerController::reset();
-    GameData::reset();
-    Audio::reset();
+    resetAreaStatics();
     AssetManager::setAssetSource(nullptr);
-    ResizableStage::resetStatics();
-    rt::display::resetDisplayServices();
   }
 
   // The area's record file and its one atlas (b1 for the scene, f1 to f3
