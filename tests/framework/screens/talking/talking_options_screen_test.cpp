@@ -168,9 +168,11 @@ class TalkingOptionsScreenTest : public MenuFixture {
     int swaps = 0;
     manager->onSwapStart.add(&swaps, [&swaps] { ++swaps; });
     select(id, *manager);
-    settle();
     manager->onSwapStart.remove(&swaps);
+    // Counted at the choice: what the answer does once it has arrived (a
+    // conversation without a talk movie here leaves again) is its own.
     EXPECT_EQ(swaps, 1);
+    settle();
   }
   void present(const std::string& button, int id) { choose(openPicker(button), id); }
   // Exactly one conversation was pushed since the last look, set so.
