@@ -18,7 +18,6 @@
 // fields.
 #include <any>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,7 +34,7 @@
 
 class ScreenManager;
 
-class MinigameScreen : public AreaScreen {
+class MinigameScreen : public AreaScreen, public GameResultReporter {
  public:
   // ---- Constants.
 
@@ -52,18 +51,16 @@ class MinigameScreen : public AreaScreen {
   static constexpr double kTurnDot = -0.3;
 
   // ---- The result callback and the end.
-
-  using CompleteFunction =
-      std::function<void(const std::optional<MinigameResult>& data, ScreenManager& screenManager)>;
+  //
+  // `onComplete` (from GameResultReporter, a plain public field of type
+  // std::function<void(const std::optional<MinigameResult>&, ScreenManager&)>)
+  // is set by whoever opened the game to hear how it ended; endMinigame
+  // calls it with the result and the screen manager. The caller decides
+  // what comes next (a conversation pops the game and plays on). The game
+  // never clears it.
 
   MinigameScreen() = default;
   ~MinigameScreen() override;
-
-  // Set by whoever opened the game to hear how it ended; called by
-  // endMinigame with the result and the screen manager. The caller decides
-  // what comes next (a conversation pops the game and plays on). The game
-  // never clears it.
-  CompleteFunction onComplete;
 
   // ---- The life cycle.
 

@@ -58,7 +58,9 @@ TEST_F(End, endMinigameReportsToTheCallbackOrGoesToTheParentOrPops) {
     EXPECT_FALSE(manager().lastTransition()) << "no transition";
     if (c.callback) {
       ASSERT_EQ(reports.size(), 1u);
-      EXPECT_EQ(reports[0], result);
+      ASSERT_TRUE(reports[0]);
+      EXPECT_EQ(reports[0]->choice, result.choice);
+      EXPECT_EQ(reports[0]->correct, result.correct);
       EXPECT_EQ(reportedTo, &manager());
       EXPECT_TRUE(g->onComplete) << "the game keeps its callback";
     }
@@ -101,6 +103,21 @@ TEST_F(End, aDropThatSolvesThePuzzleEndsItFromWithinTheRelease) {
   EXPECT_EQ(manager().currentScreen(), dock);
   EXPECT_EQ(manager().stackLength(), 1u);
   EXPECT_FALSE(game->_gamePlayer) << "the game's layers are gone";
+}
+
+TEST_F(End, aConversationReachesTheCallbackThroughTheReporterItLooksFor) {
+  push(dock);
+  push(game);
+  // The conversation knows a game only as the area's screen that reports.
+  const std::shared_ptr<AbstractScreen>& screen = areas->byID(kPuzzle)->screen;
+  auto* reporter = dynamic_cast<GameResultReporter*>(screen.get());
+  ASSERT_NE(reporter, nullptr);
+  std::vector<std::optional<std::string>> choices;
+  reporter->onComplete = [&](const std::optional<GameResult>& r, ScreenManager&) {
+    choices.push_back(r ? r->choice : std::nullopt);
+  };
+  game->endMinigame(MinigameResult{"choice4", std::nullopt});
+  EXPECT_EQ(choices, (std::vector<std::optional<std::string>>{"choice4"}));
 }
 
 TEST_F(End, aGameNotOnShowEndsNothing) {
