@@ -54,7 +54,9 @@ TEST_F(End, endMinigameReportsToTheCallbackOrGoesToTheParentOrPops) {
 
     EXPECT_EQ(manager().stackLength(), c.stackAfter);
     EXPECT_EQ(manager().currentScreen() == g, c.gameStays);
-    if (!c.gameStays) EXPECT_EQ(manager().currentScreen(), dock);
+    if (!c.gameStays) {
+      EXPECT_EQ(manager().currentScreen(), dock);
+    }
     EXPECT_FALSE(manager().lastTransition()) << "no transition";
     if (c.callback) {
       ASSERT_EQ(reports.size(), 1u);
