@@ -84,6 +84,9 @@ const std::vector<Generator>& generators() {
   static const std::vector<Generator> list{
       {"areas", "every place: img/areas/N/NVrim.amf, its atlases (PNG + .xml) and NExam.amf", writeAreas},
       {"sounds", "music, ambience, effects, walking sounds and examine clips (MP3 tones)", writeSounds},
+      {"title", "the title, its background and the headphones notice (Vrim animations with atlases)", writeTitle},
+      {"menus", "the vector movies of the options screen and the dialogue box", writeMenuMovies},
+      {"videos", "the intro cutscene (FLV), in assets-vid-flv/", writeVideos},
   };
   return list;
 }
