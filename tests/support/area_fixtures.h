@@ -10,20 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "framework/data/game_data.h"
 #include "framework/screens/area/area_screen.h"
 #include "framework/screens/area/area_vrim_data.h"
 #include "game/zm_game_and.h"
 #include "library/assets/asset_manager.h"
-#include "library/audio/audio.h"
 #include "library/resize/app_stage_host.h"
 #include "library/resize/resizable_stage.h"
 #include "library/screens/screen_manager.h"
-#include "library/vrim/player/vrim_player_controller.h"
 #include "runtime/amf/amf.h"
 #include "runtime/app/headless.h"
 #include "runtime/display/stage.h"
 #include "runtime/gpu/bitmap.h"
+#include "tests/support/game_statics.h"
 #include "tests/support/memory_asset_source.h"
 
 namespace zmtest {
@@ -78,16 +76,14 @@ inline void addBoxMovie(MemoryAssetSource& files, const std::string& path) {
 }
 
 // The statics an area screen touches, fresh: the display services, the
-// stage scaling, the Vrim clock, the area screens' shared state, the case
-// registry and the four tracks. A fixture calls it before it builds its
-// stage and again after it has dropped it.
+// game's statics (game_statics.h: the stage scaling, the tracks, the Vrim
+// clock, the case and its slots, ...) and the area screens' shared state. A
+// fixture calls it before it builds its stage and again after it has
+// dropped it; the asset source is none afterwards.
 inline void resetAreaStatics() {
   rt::display::resetDisplayServices();
-  ResizableStage::resetStatics();
-  VrimPlayerController::reset();
+  resetGameStatics();
   AreaScreen::resetStatics();
-  GameData::reset();
-  Audio::reset();
 }
 
 // A headless stage of the game's shape: stage scaling of 1024 x 683

@@ -2,12 +2,11 @@
 // layer's touch, and the three ways endMinigame leaves.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "framework/data/save/save_data.h"
-#include "runtime/store/local_store.h"
 #include "tests/framework/screens/minigames/minigame_fixture.h"
+#include "tests/support/scratch_store.h"
 
 namespace zmtest {
 namespace {
@@ -134,23 +133,11 @@ TEST_F(End, aGameNotOnShowEndsNothing) {
 class Arrival : public MinigameTest {
  protected:
   Arrival() {
-    char folder[] = "/tmp/zm-minigame-XXXXXX";
-    storeDir = mkdtemp(folder);
-    rt::store::setDataDirectory(storeDir);
-    rt::store::resetStores();
-    SaveData::reset();
     GameData::setSaveSlotID(1);
     SaveData::slots[1] = slot;
   }
-  ~Arrival() override {
-    SaveData::reset();
-    GameData::setSaveSlotID(0);
-    rt::store::setDataDirectory({});
-    rt::store::resetStores();
-    std::filesystem::remove_all(storeDir);
-  }
 
-  std::filesystem::path storeDir;
+  ScratchStore store{"zm-minigame"};
   std::shared_ptr<SaveData> slot = std::make_shared<SaveData>();
 };
 
@@ -160,7 +147,7 @@ TEST_F(Arrival, arrivingAtAGameMarksItVisitedButDoesNotSave) {
   EXPECT_TRUE(areas->byID(kPuzzle)->hasFound);
   EXPECT_EQ(SaveData::slots[1], slot);
   EXPECT_FALSE(traces.contains("[GameData.saveToSlot]"));
-  EXPECT_FALSE(std::filesystem::exists(storeDir / "ZandermoorSave.zmstore"));
+  EXPECT_FALSE(std::filesystem::exists(store.folder() / "ZandermoorSave.zmstore"));
 
   // What the game found reaches the slot when its area is entered again.
   areas->byID(kPuzzle)->hasSolved = true;
@@ -168,7 +155,7 @@ TEST_F(Arrival, arrivingAtAGameMarksItVisitedButDoesNotSave) {
   settle();
   EXPECT_TRUE(traces.contains("[GameData.saveToSlot] 1"));
   EXPECT_NE(SaveData::slots[1], slot);
-  EXPECT_TRUE(std::filesystem::exists(storeDir / "ZandermoorSave.zmstore"));
+  EXPECT_TRUE(std::filesystem::exists(store.folder() / "ZandermoorSave.zmstore"));
 }
 
 TEST_F(Arrival, theGameLayerTakesTouchesOnlyWhileTheGameShows) {

@@ -142,7 +142,6 @@ class MinigameTest : public CoreFixture {
     dock.reset();
     stage.reset();
     resetAreaStatics();
-    AssetManager::setAssetSource(nullptr);
   }
 
   // The area's record file and its one atlas (b1 for the scene, f1 to f3
