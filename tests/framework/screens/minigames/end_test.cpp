@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "framework/data/save/save_data.h"
+#include "framework/screens/game_screens.h"
 #include "tests/framework/screens/minigames/minigame_fixture.h"
 #include "tests/support/scratch_store.h"
 
@@ -172,6 +173,46 @@ TEST_F(Arrival, theGameLayerTakesTouchesOnlyWhileTheGameShows) {
   manager().replaceScreen(dock);
   settle();
   EXPECT_TRUE(checked);
+}
+
+// A met chapter gate: clue 3 is found, and chapter 1's conversation is
+// Sally's 1002 without a deduction.
+class StoryGate : public MinigameTest {
+ protected:
+  StoryGate() {
+    GameScreens::reset();
+    clues->addCatagory(1, "clues");
+    clues->addClue(3, "photo", 1, {1}, 1);
+    clues->findClue(3, true);
+    chars->addChar(0, "sally");
+    story->chapter = 1;
+    story->addChapter(
+        1, 0, 0, 1002,
+        std::make_shared<ConditionGroup>(std::vector<Condition>{Condition(Condition::CLUE_FOUND, 3)}));
+    GameData::clueList = clues;
+    GameData::charList = chars;
+    GameData::story = story;
+  }
+  ~StoryGate() override { GameScreens::reset(); }
+
+  std::shared_ptr<TestClues> clues = std::make_shared<TestClues>();
+  std::shared_ptr<TestChars> chars = std::make_shared<TestChars>();
+  std::shared_ptr<TestStory> story = std::make_shared<TestStory>();
+};
+
+TEST_F(StoryGate, aGameRunsNoStoryCheckWhereAnAreaPassesTheGate) {
+  showGame(bothParts);
+  runFrames(3);
+  EXPECT_EQ(story->chapter, 1);
+  EXPECT_EQ(manager().currentScreen(), game);
+  EXPECT_EQ(manager().stackLength(), 1u);
+
+  // Back in its area the same gate passes.
+  manager().replaceScreen(dock);
+  settle();
+  runFrames(2);
+  EXPECT_EQ(story->chapter, 2);
+  EXPECT_EQ(story->chapters, std::vector<std::int32_t>{2});
 }
 
 }  // namespace
