@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/screens/area/area_screen.h"
 #include "framework/screens/area/area_vrim_data.h"
 #include "game/zm_game_and.h"
 #include "library/assets/asset_manager.h"
@@ -20,6 +21,7 @@
 #include "runtime/app/headless.h"
 #include "runtime/display/stage.h"
 #include "runtime/gpu/bitmap.h"
+#include "tests/support/game_statics.h"
 #include "tests/support/memory_asset_source.h"
 
 namespace zmtest {
@@ -71,6 +73,17 @@ inline void addBoxMovie(MemoryAssetSource& files, const std::string& path) {
   files.files[path] =
       R"({"format": "zm-movie", "version": 1, "main": "Box",
           "symbols": {"Box": {"type": "clip", "frames": 3, "stops": [1]}}})";
+}
+
+// The statics an area screen touches, fresh: the display services, the
+// game's statics (game_statics.h: the stage scaling, the tracks, the Vrim
+// clock, the case and its slots, ...) and the area screens' shared state. A
+// fixture calls it before it builds its stage and again after it has
+// dropped it; the asset source is none afterwards.
+inline void resetAreaStatics() {
+  rt::display::resetDisplayServices();
+  resetGameStatics();
+  AreaScreen::resetStatics();
 }
 
 // A headless stage of the game's shape: stage scaling of 1024 x 683

@@ -7,6 +7,7 @@
 #include <typeindex>
 
 #include "framework/screens/area/area_screen.h"
+#include "framework/screens/minigames/minigame_screen.h"
 #include "game/screens/areas/area_screens.h"
 #include "game/screens/minigames/minigame_screens.h"
 #include "game/zm_music.h"
@@ -153,6 +154,21 @@ TEST_F(AreasTableTest, everyScreenIsItsOwnClassAndKnowsItsRecord) {
   EXPECT_EQ(classes.size(), 38u) << "no two rows share a screen class";
   EXPECT_TRUE(std::dynamic_pointer_cast<AreaADock>(Z::AREA_A_Dock->screen));
   EXPECT_TRUE(std::dynamic_pointer_cast<ChemMinigame>(Z::MINIGAME_Chem->screen));
+}
+
+TEST_F(AreasTableTest, theGamesAndTheDeskAreMinigameScreensAndTheOthersPlainAreas) {
+  auto b = build();
+  const auto isGame = [](std::uint32_t id) {
+    return (id >= Z::ID_MINIGAME_Bin && id < 300) || id >= Z::ID_CHALGAME_Burle || id == Z::ID_CLOSEUP_Desk;
+  };
+  int games = 0;
+  for (const auto& item : b.areas->items()) {
+    const auto& record = static_cast<const Area&>(*item);
+    const bool minigame = std::dynamic_pointer_cast<MinigameScreen>(record.screen) != nullptr;
+    EXPECT_EQ(minigame, isGame(record.id)) << record.name;
+    games += minigame ? 1 : 0;
+  }
+  EXPECT_EQ(games, 14 + 6 + 1) << "fourteen puzzles, six challenge games and the desk";
 }
 
 TEST_F(AreasTableTest, eachRowReadsItsOwnGridFile) {

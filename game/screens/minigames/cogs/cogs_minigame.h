@@ -1,5 +1,5 @@
 #pragma once
 // The gear puzzle on the bridge: cogs placed on pins turn the latch.
-#include "framework/screens/area/area_screen.h"
+#include "framework/screens/minigames/minigame_screen.h"
 
-class CogsMinigame : public AreaScreen {};
+class CogsMinigame : public MinigameScreen {};

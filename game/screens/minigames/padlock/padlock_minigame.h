@@ -1,5 +1,5 @@
 #pragma once
 // The padlock on the protest tent, drawn on the vector display list.
-#include "framework/screens/area/area_screen.h"
+#include "framework/screens/minigames/minigame_screen.h"
 
-class PadlockMinigame : public AreaScreen {};
+class PadlockMinigame : public MinigameScreen {};
