@@ -6,6 +6,7 @@
 #include "game/zm_areas.h"
 #include "runtime/core/trace.h"
 #include "tools/common/files.h"
+#include "tools/standin/investigation.h"
 
 namespace standin {
 
@@ -83,6 +84,7 @@ void Pack::finish() {
 const std::vector<Generator>& generators() {
   static const std::vector<Generator> list{
       {"areas", "every place: img/areas/N/NVrim.amf, its atlases (PNG + .xml) and NExam.amf", writeAreas},
+      {"boxes", "every place's examine box: movies/centralboxes/, pages with their fact markers", writeBoxes},
       {"sounds", "music, ambience, effects, walking sounds and examine clips (MP3 tones)", writeSounds},
   };
   return list;
