@@ -34,4 +34,44 @@ TEST_F(StandinPictures, anExamineBoxShowsItsPageWithTheMarkersBadge) {
   EXPECT_EQ(inkedPixels(plain, badgeX, badgeY, 400, 24), 0);
 }
 
+// The map hangs from the right edge: its origin is the viewport's right
+// edge, its back button rests at the top left.
+TEST_F(StandinPictures, theMapShowsEveryLocationWithItsLinesAndAHint) {
+  const auto movie = packMovie("movies/menus/MapGraphic.json");
+  ASSERT_TRUE(movie.library) << movie.error;
+  auto map = mainClipOf(*movie.library);
+  auto locations = clipChild(*map, "locations");
+  ASSERT_TRUE(locations);
+  // A fresh case's first steps: the dock visited and current, the entrance
+  // visited, the line between them shown.
+  for (int i = 0; i < locations->numChildren(); ++i) {
+    auto child = locations->getChildAt(i);
+    if (auto button = std::dynamic_pointer_cast<rt::display::MovieClip>(child)) {
+      const bool visited = child->name() == "areaA" || child->name() == "areaB";
+      button->gotoAndStop(visited ? 2 : 1);
+      if (auto here = clipChild(*button, "here")) here->setVisible(child->name() == "areaA");
+    } else {
+      child->setVisible(child->name() == "areaAareaB");
+    }
+  }
+  const auto picture = drawPicture(map, 1024, kCentreY, "map");
+  // The back button's corner is left clear.
+  EXPECT_EQ(inkedPixels(picture, 0, 0, 110, 100), 0);
+  EXPECT_GT(inkedPixels(picture, 160, 40, 840, 600), 20000);
+  // Everything visited: every location open and every line drawn. The
+  // lines between the main row's neighbours lie between their plates.
+  for (int i = 0; i < locations->numChildren(); ++i) {
+    auto child = locations->getChildAt(i);
+    child->setVisible(true);
+    if (auto button = std::dynamic_pointer_cast<rt::display::MovieClip>(child)) button->gotoAndStop(2);
+  }
+  const auto all = drawPicture(map, 1024, kCentreY, "map-all-visited");
+  const auto clearing = locations->getChildByName("areaE"), path = locations->getChildByName("areaF");
+  ASSERT_TRUE(clearing && path);
+  const int between = static_cast<int>(1024 + (clearing->x() + path->x()) / 2);
+  const int row = static_cast<int>(kCentreY + clearing->y());
+  EXPECT_GT(inkedPixels(all, between - 2, row - 10, 4, 20), 0);
+  EXPECT_EQ(inkedPixels(picture, between - 2, row - 10, 4, 20), 0);
+}
+
 }  // namespace
