@@ -176,6 +176,7 @@ void ZMGameAnd::startGame() {
   state_ = State::Running;
   OmniTick::tick().start();
   KeyLog::init(app_.keyDown);
+  addKeyChecks();
 
   _screenManager = std::make_unique<ScreenManager>(
       [](const ScreenManager::AssetList& ids, std::function<void(ScreenManager::LoadedAssets)> done) {

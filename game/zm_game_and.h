@@ -68,6 +68,23 @@ class ZMGameAnd : public ResizableStage {
   // Saves the open slot (saveOpenSlot), then ends the application.
   void handleDeactivate();
 
+  // --- Developer shortcuts (zm_game_and_shortcuts.cpp, docs/entry.md) -----
+  // Registers the eight key sequences with the key log, for the whole run.
+  void addKeyChecks();
+  void onChapter2();
+  void onChapter3();
+  void onChapter4();
+  void onVisitAll();
+  void onAllClues();
+  void onAllChars();
+  void onAllNotes();
+  void onTalkTo();
+  // The character picker's choice: that character's talk menu replaces it.
+  void onTalkToSelect(int charID, ScreenManager& screenManager);
+  // Jumps the story to chapter 2, 3 or 4 with what the chapters before it
+  // reveal; visits no area and runs no chapter hook.
+  void setChapter(int chapter);
+
   // Saves the open save slot before the application ends in the background:
   // GameData::saveToSlot unless set otherwise (tests).
   std::function<void()> saveOpenSlot;

@@ -272,7 +272,7 @@ TEST_F(AreaArrival, theStoryCheckDoesNothingOnceTheAreaHasBegunToLeave) {
     auto screen = dock();
     pushUntilRunning(screen);
     ASSERT_TRUE(screen->isRunning);
-    manager().pushScreen(std::make_shared<TalkingScreen>(), c.transition);
+    manager().pushScreen(std::make_shared<BareTalk>(), c.transition);
     runFrames(60);
     EXPECT_EQ(screen->storyChecks, 0);
     clearStage();

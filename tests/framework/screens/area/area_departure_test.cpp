@@ -61,7 +61,7 @@ TEST_F(AreaDeparture, theNextScreenAndTheOperationDecideLoadingSnapshotAndCharac
     bool charsHidden;
   };
   auto menuScreen = [] { return menu(); };
-  auto talk = [] { return std::make_shared<TalkingScreen>(); };
+  auto talk = [] { return std::make_shared<BareTalk>(); };
   auto talkMenu = [] { return std::make_shared<TalkingOptionsScreen>(); };
   auto minds = [] { return std::make_shared<MindsScreen>(); };
   auto vector = [] { return std::make_shared<VectorScreen>(); };
@@ -167,7 +167,7 @@ TEST_F(AreaDeparture, everyColourGoesThroughTheSameAdjustment) {
     SCOPED_TRACE(::testing::Message() << std::hex << colour);
     addAtlas(*files, "img/areas/dock/dockBack", colour, 64, dockTextures());
     push(dock());
-    push(std::make_shared<TalkingScreen>());
+    push(std::make_shared<BareTalk>());
     expectColourNear(snapshotAt(-200, -200), darkened(colour, 0.9));
     clearStage();
   }
@@ -204,7 +204,7 @@ TEST_F(AreaDeparture, aForcedSnapshotLeavesOutCharactersMenuAndSparkles) {
 TEST_F(AreaDeparture, thePuzzleOverAConversationShowsTheSnapshotTakenUnderTheConversation) {
   auto area = dock();
   push(area);
-  auto talk = std::make_shared<TalkingScreen>();
+  auto talk = std::make_shared<BareTalk>();
   push(talk);
   const std::uint64_t taken = snapshotVersion();
   auto puzzle = screenFor(1);
@@ -228,7 +228,7 @@ TEST_F(AreaDeparture, theSnapshotCoversTheViewport) {
     stage->resize(c.width, c.height);
     auto screen = dock();
     push(screen);
-    push(std::make_shared<TalkingScreen>());
+    push(std::make_shared<BareTalk>());
     const auto& bmp = AreaScreen::drawnBmp();
     ASSERT_TRUE(bmp);
     const double s = ResizableStage::scale;
@@ -247,7 +247,7 @@ TEST_F(AreaDeparture, theSnapshotCoversTheViewport) {
 TEST_F(AreaDeparture, theSnapshotShownAgainUnderAnotherManagerNeedsOne) {
   auto screen = dock();
   push(screen);
-  push(std::make_shared<TalkingScreen>());
+  push(std::make_shared<BareTalk>());
   clearStage();
   // The area has left: it has no manager of its own.
   ASSERT_FALSE(screen->screenManager);

@@ -123,7 +123,7 @@ TEST_F(AreaLoading, aNullClipMakesNoLayerAndEveryStepLeavesItOut) {
   runFrames(3);
   screen->setSelectingMove(true);
   screen->setMapEnabled(true);
-  push(std::make_shared<TalkingScreen>());
+  push(std::make_shared<BareTalk>());
   EXPECT_TRUE(snapshotShown());
   pop();
   EXPECT_TRUE(screen->isRunning);

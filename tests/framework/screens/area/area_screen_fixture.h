@@ -63,6 +63,19 @@ class RecordingAssetSource : public MemoryAssetSource {
   std::vector<std::string> asked;
 };
 
+// A conversation screen that does only what its vector base does: these
+// tests need a conversation screen to leave for, not a conversation.
+class BareTalk : public TalkingScreen {
+ public:
+  BareTalk() { shouldLoad = false; }
+  void load() override { VectorScreen::load(); }
+  void unload() override { VectorScreen::unload(); }
+  void enterStart(const Ptr& old) override { VectorScreen::enterStart(old); }
+  void enterFinish(const Ptr& old) override { VectorScreen::enterFinish(old); }
+  void exitStart(const Ptr& next) override { VectorScreen::exitStart(next); }
+  void exitFinish(const Ptr& next) override { VectorScreen::exitFinish(next); }
+};
+
 // An area screen that opens its fields and notes the hooks it is given.
 class TestArea : public AreaScreen {
  public:
@@ -200,7 +213,9 @@ class AreaScreenTest : public CoreFixture {
   static constexpr const char* kMenuMovie = "TestMenuGraphic";
 
   // A menu screen (a case-file menu, the map, the options).
-  static std::shared_ptr<AbstractMenuScreen> menu() { return std::make_shared<AbstractMenuScreen>(kMenuMovie); }
+  static std::shared_ptr<AbstractMenuScreen> menu() {
+    return std::make_shared<AbstractMenuScreen>(kMenuMovie);
+  }
 
   explicit AreaScreenTest(int width = 1024, int height = 683) {
     rt::display::resetDisplayServices();
