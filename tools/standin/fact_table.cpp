@@ -217,6 +217,13 @@ std::optional<Fact> factOfMarker(const std::string& name) {
   return f;
 }
 
+const FactRow* rowOf(const Fact& fact) {
+  for (const FactRow& row : factTable()) {
+    if (row.fact == fact) return &row;
+  }
+  return nullptr;
+}
+
 std::optional<Fact> markerOnPage(std::uint32_t areaID, std::uint32_t pageNumber) {
   for (const FactRow& row : factTable()) {
     const auto* at = std::get_if<OnPage>(&row.source);

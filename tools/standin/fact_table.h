@@ -61,6 +61,8 @@ struct FactRow {
 // list order, then by id and number.
 const std::vector<FactRow>& factTable();
 
+// The row of a fact; null when the table has none.
+const FactRow* rowOf(const Fact& fact);
 // The marker of an examine page; none when the page carries none.
 std::optional<Fact> markerOnPage(std::uint32_t areaID, std::uint32_t page);
 // The markers of a conversation, in the order of its lines.

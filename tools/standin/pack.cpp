@@ -85,7 +85,10 @@ const std::vector<Generator>& generators() {
   static const std::vector<Generator> list{
       {"areas", "every place: img/areas/N/NVrim.amf, its atlases (PNG + .xml) and NExam.amf", writeAreas},
       {"boxes", "every place's examine box: movies/centralboxes/, pages with their fact markers", writeBoxes},
-      {"map", "the map: movies/menus/MapGraphic.json, a location per main area and a line per path", writeMap},
+      {"map", "the map: movies/menus/MapGraphic.json, a location per main area and a line per path",
+       writeMap},
+      {"casefile", "the case file's seven menus: movies/menus/, the browse design, the remarks on a mark",
+       writeCaseFileMenus},
       {"sounds", "music, ambience, effects, walking sounds and examine clips (MP3 tones)", writeSounds},
   };
   return list;

@@ -41,10 +41,26 @@ inline std::shared_ptr<rt::display::MovieClip> clipChild(const rt::display::Disp
   return parent.child<rt::display::MovieClip>(name);
 }
 
+// A stage's picture as straight-alpha pixels, written to
+// build/test-shots/standin/<name>.png for a person to look at.
+inline rt::gpu::Bitmap savePicture(rt::display::Stage& stage, const std::string& name) {
+  const auto shot = stage.snapshot();
+  rt::gpu::Bitmap out(shot->width(), shot->height());
+  for (int row = 0; row < shot->height(); ++row) {
+    for (int col = 0; col < shot->width(); ++col) {
+      out.at(col, row) = rt::gpu::unpremultiply(shot->pixels()[row * shot->stride() + col]);
+    }
+  }
+  const fs::path dir = fs::path(ZM_BINARY_DIR) / "test-shots" / "standin";
+  fs::create_directories(dir);
+  std::string error;
+  EXPECT_TRUE(rt::gpu::writePng(dir / (name + ".png"), out, error)) << error;
+  return out;
+}
+
 // Draws `object` on a stage of the shortest viewport (1024 × 683 units at
-// scale 1) with the object's origin at (x, y) of the stage, and writes the
-// picture to build/test-shots/standin/<name>.png for a person to look at.
-// The picture is returned for checks.
+// scale 1) with the object's origin at (x, y) of the stage, over a dark
+// backdrop, and saves the picture (savePicture).
 inline rt::gpu::Bitmap drawPicture(const rt::display::DisplayObjectPtr& object, double x, double y,
                                    const std::string& name) {
   auto stage = rt::display::Stage::create(1024, 683);
@@ -56,17 +72,7 @@ inline rt::gpu::Bitmap drawPicture(const rt::display::DisplayObjectPtr& object, 
   stage->addChild(object);
   object->setX(x);
   object->setY(y);
-  const auto shot = stage->snapshot();
-  rt::gpu::Bitmap out(shot->width(), shot->height());
-  for (int row = 0; row < shot->height(); ++row) {
-    for (int col = 0; col < shot->width(); ++col) {
-      out.at(col, row) = rt::gpu::unpremultiply(shot->pixels()[row * shot->stride() + col]);
-    }
-  }
-  const fs::path dir = fs::path(ZM_BINARY_DIR) / "test-shots" / "standin";
-  fs::create_directories(dir);
-  std::string error;
-  EXPECT_TRUE(rt::gpu::writePng(dir / (name + ".png"), out, error)) << error;
+  auto out = savePicture(*stage, name);
   stage->removeChild(object.get());
   return out;
 }
