@@ -108,13 +108,6 @@ void browseButtons(ClipSpec& main, int& depth) {
   main.place(Placement("Browse").named("next").onDepth(depth++).at(kNextX, kBrowseY));
 }
 
-// A button of one look: a plate with words.
-void plateClip(MovieWriter& m, const std::string& symbol, double w, double h, const std::string& fill,
-               const std::string& words, double size = 20) {
-  labelledPlate(m, symbol + "Look", w, h, fill, words, size);
-  m.clip(symbol, ClipSpec().place(Placement(symbol + "Look")));
-}
-
 // --- 2. The overview --------------------------------------------------------------------
 
 // The case-file hint of each frame the story gives (1, 3, 24, and 5 to 22

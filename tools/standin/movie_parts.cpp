@@ -48,6 +48,12 @@ void labelledPlate(vm::MovieWriter& movie, const std::string& symbol, double wid
                          .place(Placement(symbol + "Words").onDepth(1).at(4, (height - size * 1.4) / 2)));
 }
 
+void plateClip(vm::MovieWriter& m, const std::string& symbol, double w, double h, const std::string& fill,
+               const std::string& words, double size) {
+  labelledPlate(m, symbol + "Look", w, h, fill, words, size);
+  m.clip(symbol, vm::ClipSpec().place(vm::Placement(symbol + "Look")));
+}
+
 void countingClip(vm::MovieWriter& movie, const std::string& symbol, int frames, double width, double height,
                   const std::function<std::string(int)>& words, double size) {
   using namespace vm;

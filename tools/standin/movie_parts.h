@@ -46,6 +46,10 @@ void labelledPlate(vm::MovieWriter& movie, const std::string& symbol, double wid
                    const std::string& fill, const std::string& words, double size = 20,
                    const std::string& colour = "#ffffff");
 
+// A clip of one look: a labelled plate (a button the screen listens to).
+void plateClip(vm::MovieWriter& movie, const std::string& symbol, double width, double height,
+               const std::string& fill, const std::string& words, double size = 20);
+
 // A display of `frames` frames, stopped on each, frame k showing the words
 // words(k) on a plate of w × h.
 void countingClip(vm::MovieWriter& movie, const std::string& symbol, int frames, double width, double height,

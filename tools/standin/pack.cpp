@@ -89,6 +89,8 @@ const std::vector<Generator>& generators() {
        writeMap},
       {"casefile", "the case file's seven menus: movies/menus/, the browse design, the remarks on a mark",
        writeCaseFileMenus},
+      {"talk", "the conversations (movies/talk/NAME.json, spoken lines as tones), the talk menu, surprised clips",
+       writeTalk},
       {"sounds", "music, ambience, effects, walking sounds and examine clips (MP3 tones)", writeSounds},
   };
   return list;

@@ -3,6 +3,8 @@
 // its picture under build/test-shots/standin/.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/data/game_data.h"
 #include "framework/screens/game_screens.h"
 #include "framework/screens/info/clues/menu_clue_screen.h"
@@ -13,6 +15,8 @@
 #include "framework/screens/info/profiles/menu_profile_screen.h"
 #include "framework/screens/info/profiles/menu_profile_select_screen.h"
 #include "framework/screens/map/map_screen.h"
+#include "framework/screens/talking/talking_options_screen.h"
+#include "framework/screens/talking/talking_screen.h"
 #include "library/screens/transitions/slide_in.h"
 #include "tests/framework/screens/menu/menu_fixture.h"
 #include "tests/game/tables/tables_fixture.h"
@@ -62,6 +66,45 @@ class StandinScreens : public MenuFixture {
       from = dot + 1;
     }
     return at;
+  }
+
+  // Sets a conversation up and pushes it, as its callers do.
+  void talkTo(std::uint32_t charID, std::uint32_t convo) {
+    const auto& talk = GameScreens::TALKING();
+    talk->setChar(game.chars->byID(charID));
+    talk->conversation = convo;
+    manager->pushScreen(talk);
+    settle();
+  }
+  // Plays the conversation on top as a player would: taps once a second
+  // (to pause, then on again), the first answer of every question, until
+  // the screen has left or `stop` says so. Saves a picture of the first
+  // frame that satisfies `shoot` under `name`.
+  void playThrough(const std::function<bool()>& stop = {}, const std::function<bool()>& shoot = {},
+                   const std::string& name = {}) {
+    const auto& talk = GameScreens::TALKING();
+    bool shot = false;
+    for (int i = 0; i < 3000 && manager->screenStack().back() == talk; ++i) {
+      if (stop && stop()) return;
+      runFrames(1);
+      const auto& clip = talk->convo();
+      if (!clip) continue;
+      if (shoot && !shot && shoot()) {
+        savePicture(*stage, name);
+        shot = true;
+      }
+      if (auto option = clip->getChildByName("option1")) {
+        tap(*option);
+      } else if (auto go = clip->getChildByName("continueBtn")) {
+        tap(*go);
+      } else if (i % 30 == 29) {
+        tap(stagePoint(480, -360));  // anywhere: pause, and on again next time
+      }
+    }
+    settle();
+  }
+  bool knows(std::uint32_t charID, std::uint32_t fact) const {
+    return game.chars->byID(charID)->info.get(fact);
   }
 
   CaseBuild game;
@@ -204,6 +247,77 @@ TEST_F(StandinScreens, theAreasShowTheVisitedPlacesAndAPlaceShowsItsNotes) {
   EXPECT_EQ(child(notes, "note2")->currentFrame(), MenuNotesScreen::FRAME_FOUND);
   EXPECT_EQ(child(notes, "note1")->currentFrame(), MenuNotesScreen::FRAME_NOT_FOUND);
   savePicture(*stage, "screen-notes-entrance");
+}
+
+// Sally's first meeting: her two facts found on the way, the question
+// answered, and at its end the talk menu of a character just met.
+TEST_F(StandinScreens, aFirstMeetingFindsItsFactsAndEndsInTheTalkMenu) {
+  walkIn();
+  talkTo(ZMChars::ID_SALLY, Conversations::INTRO);
+  const auto& talk = GameScreens::TALKING();
+  ASSERT_TRUE(talk->convo()) << "the conversation did not start";
+  playThrough(
+      {}, [&] { return talk->convo()->getChildByName("bubble") && talk->convo()->currentFrame() > 20; },
+      "screen-talk-sally");
+  const auto& menu = GameScreens::TALKING_OPTIONS();
+  ASSERT_EQ(manager->screenStack().back(), menu)
+      << ::testing::PrintToString(stackNames()) << " frame "
+      << (talk->convo() ? talk->convo()->currentFrame() : -1) << " "
+      << (talk->convo() ? talk->convo()->currentFrameLabel() : "");
+  EXPECT_TRUE(game.chars->byID(ZMChars::ID_SALLY)->hasFound);
+  EXPECT_TRUE(knows(ZMChars::ID_SALLY, 0));
+  EXPECT_TRUE(knows(ZMChars::ID_SALLY, 1));
+  EXPECT_FALSE(knows(ZMChars::ID_SALLY, 2));
+  runFrames(5);
+  const auto& clip = menu->menuClip();
+  ASSERT_TRUE(clip);
+  const auto portrait = child(clip, "character");
+  EXPECT_EQ(portrait->currentFrame(), portrait->frameOfLabel("sally"));
+  // Chapter 1: topics 1 and 2 are new, 3 and 4 locked.
+  EXPECT_EQ(child(clip, "option1")->currentFrame(), TalkingOptionsScreen::STATE_NEW);
+  EXPECT_EQ(child(clip, "option3")->currentFrame(), TalkingOptionsScreen::STATE_LOCKED);
+  EXPECT_EQ(child(clip, "challenge")->currentFrame(), TalkingOptionsScreen::STATE_LOCKED);
+  savePicture(*stage, "screen-talk-menu-sally");
+}
+
+// Topic 2 asks for the police file: the picker's answer lets it go on, and
+// the facts of the line after the request are found too.
+TEST_F(StandinScreens, aRequestToPresentWaitsForTheClueAndGoesOnWithIt) {
+  walkIn();
+  game.chars->meetChar(ZMChars::ID_HARPER);
+  talkTo(ZMChars::ID_HARPER, Conversations::OPTION_2);
+  const auto& talk = GameScreens::TALKING();
+  playThrough([&] { return talk->convo() && talk->convo()->getChildByName("presentClueBtn"); });
+  ASSERT_TRUE(talk->convo()->getChildByName("presentClueBtn")) << "no request";
+  savePicture(*stage, "screen-talk-present");
+  tap(*talk->convo()->getChildByName("presentClueBtn"));
+  settle();
+  ASSERT_EQ(manager->screenStack().back(), GameScreens::CLUE_SELECT());
+  savePicture(*stage, "screen-talk-clue-picker");
+  GameScreens::CLUE_SELECT()->onSelect(static_cast<int>(ZMClues::ID_POLICE_FILE), *manager);
+  settle();
+  playThrough();
+  EXPECT_NE(manager->screenStack().back(), talk);
+  EXPECT_TRUE(knows(ZMChars::ID_HARPER, 4));
+  EXPECT_TRUE(knows(ZMChars::ID_HARPER, 5));
+}
+
+// The officer's offer of help branches to the three answers the dock sets.
+TEST_F(StandinScreens, theOfficersHelpBranchesToTheAnswerChosen) {
+  const auto& talk = GameScreens::TALKING();
+  talk->branch1 = Conversations::special(ZMChars::RARAD_HELP_1);
+  talk->branch2 = Conversations::special(ZMChars::RARAD_HELP_2);
+  talk->branch3 = Conversations::special(ZMChars::RARAD_HELP_3);
+  talkTo(ZMChars::ID_OFFICER_RARAD, Conversations::special(ZMChars::RARAD_HELP_OPTIONS));
+  playThrough([&] { return talk->convo() && talk->convo()->getChildByName("option2"); });
+  const auto option = talk->convo()->getChildByName("option2");
+  ASSERT_TRUE(option);
+  savePicture(*stage, "screen-talk-branch");
+  tap(*option);
+  runFrames(2);
+  EXPECT_EQ(talk->conversation, Conversations::special(ZMChars::RARAD_HELP_2));
+  playThrough();
+  EXPECT_NE(manager->screenStack().back(), talk);
 }
 
 }  // namespace
