@@ -110,4 +110,14 @@ void BM_FullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
 
+// A movie's text of 1 MiB (the most a movie may hold) of '<' and '&' that
+// close nothing: each is looked at once, not searched past to the end.
+void BM_HtmlThatClosesNothing(benchmark::State& state) {
+  std::string html;
+  while (html.size() < (1u << 20)) html += "<&";
+  for (auto _ : state) benchmark::DoNotOptimize(parseHtml(html, {}));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size()));
+}
+BENCHMARK(BM_HtmlThatClosesNothing)->Unit(benchmark::kMillisecond);
+
 }  // namespace

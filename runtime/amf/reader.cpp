@@ -26,7 +26,7 @@ class Reader {
       : begin_(in.data()), p_(in.data()), end_(in.data() + in.size()), limits_(options.limits),
         registry_(registry), binder_(options.limits.maxBytes, options.source) {
     objects_.reserve(std::min<std::size_t>(in.size() / 32, 1 << 20));
-    open_.reserve(objects_.capacity());
+    entries_.reserve(objects_.capacity());
   }
 
   Value root() {
@@ -39,6 +39,18 @@ class Reader {
   std::size_t position() const { return static_cast<std::size_t>(p_ - begin_); }
 
  private:
+  static constexpr std::uint32_t kNoOwner = UINT32_MAX;
+
+  // What the reader keeps of an object-table entry besides its value: the
+  // entry of the record whose memory holds it (a record member held by
+  // value) or kNoOwner, its height once read, and whether it is still being
+  // read.
+  struct Entry {
+    std::uint32_t owner;
+    std::uint32_t height;
+    bool open;
+  };
+
   class Nest {
    public:
     Nest(Reader& r, std::size_t at) : r_(r) {
@@ -140,30 +152,63 @@ class Reader {
 
   // The object-table entry a reference names. A reference to an entry still
   // being read would close a cycle, which the value model does not hold.
+  // A reference counts as deep as the value it names: the nesting limit
+  // holds for the value as its users walk it, shared parts included.
   Value reference(std::uint32_t index, std::size_t at) {
     if (index >= objects_.size()) {
       fail(at, "object reference " + std::to_string(index) + " is out of range (" +
                    std::to_string(objects_.size()) + " objects so far)");
     }
-    if (open_[index]) {
+    const Entry& e = entries_[index];
+    if (e.open) {
       fail(at, "object reference " + std::to_string(index) +
                    " points back into an object still being read (a cycle)");
     }
+    if (e.height > 0 && depth_ + e.height - 1 > limits_.maxDepth) {
+      fail(at, "object reference " + std::to_string(index) + " makes values nest deeper than " +
+                   std::to_string(limits_.maxDepth) + " levels");
+    }
+    height_ = e.height;
+    if (e.owner != kNoOwner && entries_[e.owner].open) return copyOfMember(objects_[index], at);
     return objects_[index];
   }
-  std::size_t enter(Value v) {
+  // A record member held by value shares its owner's memory. Named from
+  // inside that owner, it is copied: sharing it there would make the owner
+  // own itself (a cycle of shared pointers, never freed).
+  Value copyOfMember(const Value& member, std::size_t at) {
+    const Record& r = std::get<Record>(member.payload());  // only records have owners
+    charge(r.binding->size(), at);
+    return Record{r.binding->copy(r.ptr.get()), r.binding, r.type};
+  }
+  std::uint32_t enter(Value v, std::uint32_t owner = kNoOwner) {
+    if (objects_.size() >= kNoOwner) fail(position(), "more than 4294967294 objects");
     objects_.push_back(std::move(v));
-    open_.push_back(1);
-    return objects_.size() - 1;
+    entries_.push_back({owner, 0, true});
+    return static_cast<std::uint32_t>(objects_.size() - 1);
   }
   void enterClosed(const Value& v) {
+    if (objects_.size() >= kNoOwner) fail(position(), "more than 4294967294 objects");
     objects_.push_back(v);
-    open_.push_back(0);
+    entries_.push_back({kNoOwner, 0, false});
+  }
+  // Reads a value inside a composite; `tallest` keeps the height of its
+  // tallest child so far.
+  Value child(std::size_t& tallest) {
+    Value v = value();
+    tallest = std::max(tallest, height_);
+    return v;
+  }
+  // The composite at `index` is read whole: one level above its tallest child.
+  void close(std::uint32_t index, std::size_t tallest) {
+    entries_[index].open = false;
+    entries_[index].height = static_cast<std::uint32_t>(tallest + 1);  // at most the nesting limit
+    height_ = tallest + 1;
   }
 
   Value value() {
     const std::size_t at = position();
     const std::uint8_t marker = u8();
+    height_ = 0;  // a composite or a reference sets its own
     switch (marker) {
       case 0x00: return {};
       case 0x01: return Value::null();
@@ -229,21 +274,22 @@ class Reader {
     const std::size_t dense = u >> 1;
     fits(dense, 1, at, "an array");
     auto a = std::make_shared<Array>();
-    const std::size_t index = enter(a);
+    const std::uint32_t index = enter(a);
+    std::size_t tallest = 0;
     for (;;) {
       const std::size_t keyAt = position();
       std::string_view key = stringBody();
       if (key.empty()) break;
       std::string k = text(key, keyAt);
       charge(sizeof(a->assoc[0]), keyAt);
-      Value item = value();
+      Value item = child(tallest);
       a->assoc.emplace_back(std::move(k), std::move(item));
     }
     fits(dense, 1, at, "an array");
     charge(dense * sizeof(Value), at);
     a->dense.reserve(dense);
-    for (std::size_t i = 0; i < dense; ++i) a->dense.push_back(value());
-    open_[index] = 0;
+    for (std::size_t i = 0; i < dense; ++i) a->dense.push_back(child(tallest));
+    close(index, tallest);
     return a;
   }
 
@@ -300,7 +346,10 @@ class Reader {
 
   // An object read into a record's by-value member when it is of the
   // member's class `want`: true when it was; else `out` holds the value.
-  bool objectInto(void* field, TypeKey want, const std::shared_ptr<void>& owner, Value& out) {
+  // `owner` holds the memory of the record it lies in, whose table entry is
+  // `ownerIndex`.
+  bool objectInto(void* field, TypeKey want, const std::shared_ptr<void>& owner, std::uint32_t ownerIndex,
+                  Value& out) {
     const std::size_t at = position();
     ++p_;  // the object marker, seen by the caller
     Nest nest(*this, at);
@@ -319,7 +368,7 @@ class Reader {
     binding->reset(field);
     // The object table holds it through its owner, so a later reference
     // reaches this very member.
-    recordBody(c, *binding, Record{std::shared_ptr<void>(owner, field), binding, want});
+    recordBody(c, *binding, Record{std::shared_ptr<void>(owner, field), binding, want}, ownerIndex);
     return true;
   }
 
@@ -333,14 +382,15 @@ class Reader {
     if (const ClassBinding* binding = classes_[c].binding) {
       charge(binding->size(), at);
       Record r{binding->make(), binding, binding->type()};
-      recordBody(c, *binding, r);
+      recordBody(c, *binding, r, kNoOwner);
       return r;
     }
     charge(sizeof(Object) + count * sizeof(Value), at);
     auto o = std::make_shared<Object>(classes_[c].traits, Object::Unfilled{});
-    const std::size_t index = enter(o);
+    const std::uint32_t index = enter(o);
+    std::size_t tallest = 0;
     auto& sealed = o->sealedValues();
-    for (std::size_t i = 0; i < count; ++i) sealed.push_back(value());
+    for (std::size_t i = 0; i < count; ++i) sealed.push_back(child(tallest));
     if (o->isDynamic()) {
       for (;;) {
         const std::size_t nameAt = position();
@@ -348,25 +398,29 @@ class Reader {
         if (name.empty()) break;
         std::string n = text(name, nameAt);
         charge(sizeof(o->dynamicMembers()[0]), nameAt);
-        Value item = value();
+        Value item = child(tallest);
         o->dynamicMembers().emplace_back(std::move(n), std::move(item));
       }
     }
-    open_[index] = 0;
+    close(index, tallest);
     return o;
   }
 
   // The members of a registered class, read straight into the record: each
-  // value goes to the member of its name (unknown names are skipped).
-  void recordBody(std::size_t c, const ClassBinding& binding, const Record& r) {
+  // value goes to the member of its name (unknown names are skipped). `owner`
+  // is the entry of the record whose memory holds this one (a member held by
+  // value), or kNoOwner.
+  void recordBody(std::size_t c, const ClassBinding& binding, const Record& r, std::uint32_t owner) {
     void* target = r.ptr.get();
-    const std::size_t index = enter(r);
+    const std::uint32_t index = enter(r, owner);
+    const std::uint32_t holder = owner == kNoOwner ? index : owner;
+    std::size_t tallest = 0;
     const std::size_t count = classes_[c].plan.size();
     for (std::size_t i = 0; i < count; ++i) {
       // classes_ may grow while a value is read: index it afresh each time.
       const MemberBase* m = classes_[c].plan[i];
       if (!m) {
-        value();
+        child(tallest);
         continue;
       }
       const std::uint8_t marker = p_ != end_ ? *p_ : 0;
@@ -382,20 +436,22 @@ class Reader {
       }
       if (TypeKey want = m->recordByValue(); want && marker == 0x0A) {
         Value v;
-        if (!objectInto(m->address(target), want, r.ptr, v)) m->read(binder_, binding, target, v);
+        const bool inPlace = objectInto(m->address(target), want, r.ptr, holder, v);
+        tallest = std::max(tallest, height_);
+        if (!inPlace) m->read(binder_, binding, target, v);
         continue;
       }
-      m->read(binder_, binding, target, value());
+      m->read(binder_, binding, target, child(tallest));
     }
     if (classes_[c].traits->dynamic) {
       for (;;) {
         std::string_view name = stringBody();
         if (name.empty()) break;
-        Value v = value();
+        Value v = child(tallest);
         if (auto* m = binding.member(name)) m->read(binder_, binding, target, v);
       }
     }
-    open_[index] = 0;
+    close(index, tallest);
   }
 
   template <class T>
@@ -431,10 +487,11 @@ class Reader {
     v->typeName = text(stringBody(), at);
     fits(count, 1, at, "an object vector");
     charge(count * sizeof(Value), at);
-    const std::size_t index = enter(v);
+    const std::uint32_t index = enter(v);
+    std::size_t tallest = 0;
     v->items.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) v->items.push_back(value());
-    open_[index] = 0;
+    for (std::size_t i = 0; i < count; ++i) v->items.push_back(child(tallest));
+    close(index, tallest);
     return v;
   }
 
@@ -447,14 +504,15 @@ class Reader {
     d->weakKeys = u8() != 0;
     fits(count, 2, at, "a dictionary");
     charge(count * sizeof(d->entries[0]), at);
-    const std::size_t index = enter(d);
+    const std::uint32_t index = enter(d);
+    std::size_t tallest = 0;
     d->entries.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-      Value key = value();
-      Value item = value();
+      Value key = child(tallest);
+      Value item = child(tallest);
       d->entries.emplace_back(std::move(key), std::move(item));
     }
-    open_[index] = 0;
+    close(index, tallest);
     return d;
   }
 
@@ -465,9 +523,12 @@ class Reader {
   const Registry& registry_;
   Binder binder_;
   std::size_t depth_ = 0;
+  // The height of the value read last: 0 for a scalar, 1 for a composite of
+  // scalars, one more per level of nesting.
+  std::size_t height_ = 0;
   std::vector<std::string_view> strings_;
-  std::vector<Value> objects_;
-  std::vector<std::uint8_t> open_;
+  std::vector<Value> objects_;  // the object table
+  std::vector<Entry> entries_;  // and what is known of each
   std::vector<Class> classes_;
 };
 

@@ -5,10 +5,16 @@
 namespace rt::amf {
 
 ClassBinding::ClassBinding(std::string alias, TypeKey type, std::string typeName, std::size_t size,
-                           std::shared_ptr<void> (*factory)(), void (*resetter)(void*),
-                           std::vector<std::shared_ptr<const MemberBase>> members)
-    : alias_(std::move(alias)), type_(type), typeName_(std::move(typeName)), size_(size),
-      make_(factory), reset_(resetter), members_(std::move(members)) {
+                           std::shared_ptr<void> (*factory)(), std::shared_ptr<void> (*copier)(const void*),
+                           void (*resetter)(void*), std::vector<std::shared_ptr<const MemberBase>> members)
+    : alias_(std::move(alias)),
+      type_(type),
+      typeName_(std::move(typeName)),
+      size_(size),
+      make_(factory),
+      copy_(copier),
+      reset_(resetter),
+      members_(std::move(members)) {
   names_.reserve(members_.size());
   for (auto& m : members_) {
     names_.push_back(m->name());

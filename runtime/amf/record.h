@@ -124,8 +124,8 @@ class Field {
 class ClassBinding {
  public:
   ClassBinding(std::string alias, TypeKey type, std::string typeName, std::size_t size,
-               std::shared_ptr<void> (*factory)(), void (*resetter)(void*),
-               std::vector<std::shared_ptr<const MemberBase>> members);
+               std::shared_ptr<void> (*factory)(), std::shared_ptr<void> (*copier)(const void*),
+               void (*resetter)(void*), std::vector<std::shared_ptr<const MemberBase>> members);
 
   const std::string& alias() const { return alias_; }
   TypeKey type() const { return type_; }
@@ -138,6 +138,8 @@ class ClassBinding {
   // The member of that name, or null.
   const MemberBase* member(std::string_view name) const;
   std::shared_ptr<void> make() const { return make_(); }
+  // A new record that is a copy of this one.
+  std::shared_ptr<void> copy(const void* record) const { return copy_(record); }
   // Sets a record to a default-constructed one.
   void reset(void* record) const { reset_(record); }
 
@@ -147,6 +149,7 @@ class ClassBinding {
   std::string typeName_;
   std::size_t size_;
   std::shared_ptr<void> (*make_)();
+  std::shared_ptr<void> (*copy_)(const void*);
   void (*reset_)(void*);
   std::vector<std::shared_ptr<const MemberBase>> members_;
   std::vector<std::string> names_;
@@ -195,8 +198,9 @@ Registry& registry();
 
 template <class T>
 bool Registry::add(std::string_view alias, std::initializer_list<Field<T>> members) {
-  static_assert(std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>,
-                "a record is default-constructible and copyable");
+  static_assert(
+      std::is_default_constructible_v<T> && std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>,
+      "a record is default-constructible and copyable");
   if (contains(alias)) return false;
   std::vector<std::shared_ptr<const MemberBase>> list;
   list.reserve(members.size());
@@ -204,6 +208,7 @@ bool Registry::add(std::string_view alias, std::initializer_list<Field<T>> membe
   return addBinding(std::make_unique<const ClassBinding>(
       std::string(alias), typeKey<T>(), typeid(T).name(), sizeof(T),
       +[]() -> std::shared_ptr<void> { return std::make_shared<T>(); },
+      +[](const void* p) -> std::shared_ptr<void> { return std::make_shared<T>(*static_cast<const T*>(p)); },
       +[](void* p) { *static_cast<T*>(p) = T{}; }, std::move(list)));
 }
 
@@ -282,6 +287,7 @@ class Writer {
   void writeInt(std::int64_t v);
   void writeDouble(double d);
   void writeString(std::string_view s);
+  // `identity` is the array's address, or null for one without identity.
   void writeBytes(std::span<const std::uint8_t> bytes, const void* identity);
   // An anonymous dynamic object of n members, without identity.
   template <class Name, class Body>
@@ -298,9 +304,10 @@ class Writer {
     }
     stringBody("");
   }
-  // A record of the binding; identity is the shared pointer's target, or null
-  // for a record held by value (always written inline).
-  void writeRecord(const void* record, const ClassBinding& binding, const void* identity);
+  // A record of the binding; `shared` for one held by a shared pointer, whose
+  // address is its identity (a record held by value has none: it is always
+  // written inline, and so is a record elsewhere that is that very member).
+  void writeRecord(const void* record, const ClassBinding& binding, bool shared);
   template <class T>
   const ClassBinding& bindingFor();
   // The element type name of an object vector of T.
@@ -315,9 +322,12 @@ class Writer {
   // A string body: the empty string, a reference, or inline text.
   void stringBody(std::string_view s);
   // After a marker of a reference kind: writes the reference and returns
-  // false when this identity was written before; else claims the next
+  // false when this object was written before; else claims the next
   // object-table slot and returns true (the caller writes the value inline).
-  bool beginInline(const void* identity);
+  // An object is its address and its kind (a record's type, or the generic
+  // kind): a record member at offset 0 shares its enclosing record's address
+  // but is another object. A null identity is written inline every time.
+  bool beginInline(const void* identity, TypeKey kind = nullptr);
   // Guards nesting depth.
   class Nest {
    public:
@@ -343,7 +353,12 @@ class Writer {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>> strings_;
+  // Objects written so far by address, and the kind of each slot. Another
+  // object at an address taken (a record and the record member at its
+  // offset 0) goes in others_, keyed by address and kind.
   std::unordered_map<const void*, std::uint32_t> objects_;
+  std::vector<TypeKey> kinds_;
+  std::map<std::pair<const void*, TypeKey>, std::uint32_t> others_;
   std::uint32_t objectCount_ = 0;
   std::unordered_map<const void*, std::uint32_t> traitsByPtr_;
   std::unordered_map<std::string, std::uint32_t> traitsByKey_;
@@ -395,7 +410,7 @@ struct Codec {
     out = *r;
     return true;
   }
-  static void write(Writer& w, const T& v, Wire) { w.writeRecord(&v, w.bindingFor<T>(), nullptr); }
+  static void write(Writer& w, const T& v, Wire) { w.writeRecord(&v, w.bindingFor<T>(), false); }
 };
 
 template <class T>
@@ -413,7 +428,7 @@ struct Codec<std::shared_ptr<T>> {
   }
   static void write(Writer& w, const std::shared_ptr<T>& v, Wire) {
     if (!v) return w.writeNull();
-    w.writeRecord(v.get(), w.bindingFor<T>(), v.get());
+    w.writeRecord(v.get(), w.bindingFor<T>(), true);
   }
 };
 

@@ -91,14 +91,22 @@ void Writer::stringBody(std::string_view s) {
   out_.insert(out_.end(), s.begin(), s.end());
 }
 
-bool Writer::beginInline(const void* identity) {
+bool Writer::beginInline(const void* identity, TypeKey kind) {
   if (identity) {
     auto [it, fresh] = objects_.emplace(identity, objectCount_);
-    if (!fresh) {
+    if (!fresh && kinds_[it->second] == kind) {
       u29(it->second << 1);
       return false;
     }
+    if (!fresh) {
+      auto [other, freshOther] = others_.emplace(std::pair(identity, kind), objectCount_);
+      if (!freshOther) {
+        u29(other->second << 1);
+        return false;
+      }
+    }
   }
+  kinds_.push_back(kind);
   ++objectCount_;
   return true;
 }
@@ -134,15 +142,15 @@ void Writer::writeTraits(const void* key, std::string_view alias,
 
 void Writer::writeBytes(std::span<const std::uint8_t> bytes, const void* identity) {
   u8(0x0C);
-  if (!beginInline(identity)) return;
+  if (!beginInline(identity, typeKey<rt::ByteArray>())) return;
   checkCount(bytes.size(), "a byte array");
   u29(static_cast<std::uint32_t>(bytes.size()) << 1 | 1);
   out_.insert(out_.end(), bytes.begin(), bytes.end());
 }
 
-void Writer::writeRecord(const void* record, const ClassBinding& binding, const void* identity) {
+void Writer::writeRecord(const void* record, const ClassBinding& binding, bool shared) {
   u8(0x0A);
-  if (!beginInline(identity)) return;
+  if (!beginInline(shared ? record : nullptr, binding.type())) return;
   Nest nest(*this);
   writeTraits(&binding, binding.alias(), binding.memberNames(), false);
   for (auto& m : binding.members()) m->write(*this, record);
@@ -152,7 +160,7 @@ namespace {
 template <class T>
 void writeNumbers(Writer& w, std::uint8_t marker, const std::shared_ptr<NumberVector<T>>& v) {
   w.u8(marker);
-  if (!w.beginInline(v.get())) return;
+  if (!w.beginInline(v.get(), typeKey<NumberVector<T>>())) return;
   checkCount(v->items.size(), "a vector");
   w.u29(static_cast<std::uint32_t>(v->items.size()) << 1 | 1);
   w.u8(v->fixed ? 1 : 0);
@@ -193,7 +201,7 @@ void Writer::writeValue(const Value& v) {
     case Type::Array: {
       const auto& a = std::get<std::shared_ptr<Array>>(p);
       u8(0x09);
-      if (!beginInline(a.get())) return;
+      if (!beginInline(a.get(), typeKey<Array>())) return;
       Nest nest(*this);
       checkCount(a->dense.size(), "an array");
       u29(static_cast<std::uint32_t>(a->dense.size()) << 1 | 1);
@@ -209,7 +217,7 @@ void Writer::writeValue(const Value& v) {
     case Type::Object: {
       const auto& o = std::get<std::shared_ptr<Object>>(p);
       u8(0x0A);
-      if (!beginInline(o.get())) return;
+      if (!beginInline(o.get(), typeKey<Object>())) return;
       Nest nest(*this);
       const bool dynamic = o->isDynamic() || !o->dynamicMembers().empty();
       writeTraits(dynamic == o->isDynamic() ? o->traits().get() : nullptr, o->alias(),
@@ -235,7 +243,7 @@ void Writer::writeValue(const Value& v) {
     case Type::VectorObject: {
       const auto& vo = std::get<std::shared_ptr<VectorObject>>(p);
       u8(0x10);
-      if (!beginInline(vo.get())) return;
+      if (!beginInline(vo.get(), typeKey<VectorObject>())) return;
       Nest nest(*this);
       checkCount(vo->items.size(), "a vector");
       u29(static_cast<std::uint32_t>(vo->items.size()) << 1 | 1);
@@ -247,7 +255,7 @@ void Writer::writeValue(const Value& v) {
     case Type::Dictionary: {
       const auto& d = std::get<std::shared_ptr<Dictionary>>(p);
       u8(0x11);
-      if (!beginInline(d.get())) return;
+      if (!beginInline(d.get(), typeKey<Dictionary>())) return;
       Nest nest(*this);
       checkCount(d->entries.size(), "a dictionary");
       u29(static_cast<std::uint32_t>(d->entries.size()) << 1 | 1);
@@ -260,7 +268,7 @@ void Writer::writeValue(const Value& v) {
     }
     case Type::Record: {
       const auto& r = std::get<Record>(p);
-      return writeRecord(r.ptr.get(), *r.binding, r.ptr.get());
+      return writeRecord(r.ptr.get(), *r.binding, true);
     }
   }
 }

@@ -21,6 +21,13 @@ constexpr std::size_t MAX_MOVIE_BYTES = 64u << 20;
 constexpr int MAX_FRAMES = 100000;
 constexpr std::size_t MAX_ITEMS = 100000;
 constexpr std::size_t MAX_TEXT = 1u << 20;
+// Symbols placed inside symbols: the reader, the instances and their drawing
+// recurse once a level.
+constexpr std::size_t MAX_NESTING = 64;
+// Display objects one instance of a symbol has at once, nested ones included
+// (a clip that places another twice counts its objects twice), so that a
+// small file of clips that each place the next ones cannot make billions.
+constexpr std::size_t MAX_OBJECTS = 200000;
 
 struct MovieError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -190,7 +197,58 @@ struct Parser {
   const FileReader* reader;
   const json* symbolsJson = nullptr;
   std::map<std::string, SymbolPtr, std::less<>> done;
-  std::vector<std::string> making;  // symbols being made, to catch cycles
+  std::vector<std::string> making;  // symbols being made, to catch cycles and bound nesting
+  // What one instance of each clip or button makes: the display objects it
+  // has at once, and the levels of nesting of it and its children.
+  struct Extent {
+    std::size_t objects = 1;
+    std::size_t levels = 1;
+  };
+  std::map<const Symbol*, Extent> extents;
+
+  Extent extentOf(const SymbolPtr& s) const {
+    auto it = extents.find(s.get());
+    return it == extents.end() ? Extent{} : it->second;
+  }
+  // Refuses a symbol nested too deep or whose instance would be too large.
+  void bound(const std::string& name, const Symbol& s, Extent e, const std::string& w) {
+    if (e.levels > MAX_NESTING)
+      fail(w,
+           "symbols nest more than " + std::to_string(MAX_NESTING) + " levels deep (from \"" + name + "\")");
+    if (e.objects > MAX_OBJECTS)
+      fail(w, "one instance would make more than " + std::to_string(MAX_OBJECTS) +
+                  " display objects (a symbol placed twice counts twice)");
+    extents.emplace(&s, e);
+  }
+  // A clip: the most objects its placements have on any one frame, plus the clip.
+  Extent clipExtent(const ClipSymbol& c) const {
+    Extent e;
+    std::vector<std::pair<int, std::ptrdiff_t>> changes;  // (frame, objects that come or go)
+    for (const Placement& p : c.placements) {
+      const Extent child = extentOf(p.symbol);
+      e.levels = std::max(e.levels, child.levels + 1);
+      changes.emplace_back(p.firstFrame, static_cast<std::ptrdiff_t>(child.objects));
+      changes.emplace_back(p.lastFrame + 1, -static_cast<std::ptrdiff_t>(child.objects));
+    }
+    std::sort(changes.begin(), changes.end());  // on one frame, those that go first
+    std::ptrdiff_t live = 0, most = 0;
+    for (const auto& [frame, n] : changes) most = std::max(most, live += n);
+    e.objects = 1 + static_cast<std::size_t>(most);
+    return e;
+  }
+  // A button: every look is built at once, each in a sprite of its own.
+  Extent buttonExtent(const ButtonSymbol& b) const {
+    Extent e;
+    for (const auto* look : {&b.up, &b.over, &b.down, &b.hit}) {
+      if (!look->empty()) ++e.objects;
+      for (const Placement& p : *look) {
+        const Extent child = extentOf(p.symbol);
+        e.objects += child.objects;
+        e.levels = std::max(e.levels, child.levels + 2);  // the look's sprite is a level
+      }
+    }
+    return e;
+  }
 
   SymbolPtr get(const std::string& name, const std::string& where) {
     if (auto it = done.find(name); it != done.end()) return it->second;
@@ -201,6 +259,9 @@ struct Parser {
     }
     auto it = symbolsJson->find(name);
     if (it == symbolsJson->end()) fail(where, "no symbol named \"" + name + "\"");
+    if (making.size() >= MAX_NESTING)
+      fail(where, "symbols nest more than " + std::to_string(MAX_NESTING) + " levels deep (from \"" +
+                      making.front() + "\" to \"" + name + "\")");
     making.push_back(name);
     SymbolPtr s = make(name, *it, "symbols." + name);
     making.pop_back();
@@ -296,6 +357,7 @@ struct Parser {
         cue.loops = integer(sounds[i], ws, "loops", 1, 1, 1000000);
         c->sounds.push_back(cue);
       }
+      bound(name, *c, clipExtent(*c), w + ".placements");
       return c;
     }
     if (type == "button") {
@@ -311,6 +373,7 @@ struct Parser {
       state("down", b->down);
       state("hit", b->hit);
       if (b->up.empty()) fail(w + ".up", "a button needs an up look");
+      bound(name, *b, buttonExtent(*b), w);
       return b;
     }
     if (type == "text") {

@@ -137,11 +137,13 @@ HtmlText parseHtml(std::string_view html, const TextFormat& base) {
     runStart = out.text.size();
   };
   std::size_t i = 0;
+  bool tagsLeft = true;  // false once no '>' follows: every '<' after is text
   while (i < html.size()) {
     const char c = html[i];
     if (c == '<') {
-      const std::size_t e = html.find('>', i);
+      const std::size_t e = tagsLeft ? html.find('>', i) : std::string_view::npos;
       if (e == std::string_view::npos) {  // a lone '<' is text
+        tagsLeft = false;
         out.text += '<';
         ++i;
         continue;
@@ -189,8 +191,9 @@ HtmlText parseHtml(std::string_view html, const TextFormat& base) {
       continue;
     }
     if (c == '&') {
-      const std::size_t e = html.find(';', i);
-      if (e != std::string_view::npos && e - i <= 10) {
+      // An entity is at most ten characters to its ';' (looked for there only).
+      const std::size_t e = html.substr(0, i + 11).find(';', i);
+      if (e != std::string_view::npos) {
         const std::string_view ent = html.substr(i + 1, e - i - 1);
         std::string rep;
         if (ent == "amp") rep = "&";

@@ -132,6 +132,17 @@ TEST_F(Amf3Tool, DumpsAStoreFile) {
   EXPECT_NE(r.out.find("\"percentage\": 40"), std::string::npos) << r.out;
 }
 
+// 55 arrays, each holding the next one twice (inline, then by reference),
+// the last two nulls: 275 bytes that print as 2^56 - 1 parts.
+std::string doublingArrays() {
+  std::string head, tail;
+  for (int k = 0; k < 54; ++k) {
+    head += "\x09\x05\x01";
+    tail = std::string{'\x09', static_cast<char>((k + 1) << 1)} + tail;
+  }
+  return head + "\x09\x05\x01\x01\x01" + tail;
+}
+
 TEST_F(Amf3Tool, ErrorsGoToStderrWithANonZeroStatus) {
   auto damagedStore = rt::store::packFile(std::vector<std::uint8_t>{0x04, 0x01});
   damagedStore.back() ^= 1;
@@ -144,11 +155,16 @@ TEST_F(Amf3Tool, ErrorsGoToStderrWithANonZeroStatus) {
       {"no such file", "dump " + (dir / "missing").string(), 1, "missing: cannot read the file"},
       {"truncated", "dump " + put("cut.amf", std::string("\x0A\x0B\x01\x03n", 5)).string(), 1,
        "cut.amf: byte 5: the input ends"},
-      {"damaged store", "dump " + put("bad.zmstore", damagedStore).string(), 1, "the checksum does not match"},
+      {"damaged store", "dump " + put("bad.zmstore", damagedStore).string(), 1,
+       "the checksum does not match"},
+      {"shared parts past the limit", "dump " + put("doubling.amf", doublingArrays()).string(), 1,
+       "doubling.amf: the value has 72057594037927935 parts once its shared parts are repeated, more than "
+       "the 20000000 that print"},
       {"bad json", "pack " + put("bad.json", "{\n  \"a\": [1,,]\n}").string() + " " + (dir / "o").string(), 1,
        "bad.json: line 2, column 11: a value expected"},
-      {"unknown key", "pack " + put("key.json", R"({"$vector": "int", "$items": [], "$x": 1})").string() + " " +
-                          (dir / "o").string(),
+      {"unknown key",
+       "pack " + put("key.json", R"({"$vector": "int", "$items": [], "$x": 1})").string() + " " +
+           (dir / "o").string(),
        1, "\"$x\" does not belong with \"$vector\""},
       {"no arguments", "", 2, "usage: amf3 dump FILE"},
       {"unknown command", "show x", 2, "usage:"},

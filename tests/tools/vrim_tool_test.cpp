@@ -87,6 +87,54 @@ TEST_F(VrimTool, ExportMatchesTheFormatter) {
   EXPECT_EQ(bytesOf(dir / "d.bin"), *VrimFormatter::getVrimFile(*clip));
 }
 
+// n timelines, each placing the next `times` times; the last draws one image.
+std::string nestedTimelines(int n, int times) {
+  std::string timelines;
+  for (int k = 0; k < n; ++k) {
+    std::string layers;
+    for (int t = 0; t < (k + 1 < n ? times : 1); ++t) {
+      layers += t ? ", " : "";
+      layers += k + 1 < n ? R"({"timeline": )" + std::to_string(k + 1) + "}" : std::string(R"({"image": 0})");
+    }
+    timelines += std::string(k ? ", " : "") + R"({"frames": [{"layers": [)" + layers + "]}]}";
+  }
+  return R"({"timelines": [)" + timelines + "]}";
+}
+
+TEST_F(VrimTool, NestingIsBoundedAndCountsDoNotOverflow) {
+  struct Case {
+    const char* what;
+    std::string json;
+    const char* message;  // null: it packs
+    int mainImages;
+  };
+  const Case cases[] = {
+      {"65 levels, as deep as the player draws", nestedTimelines(65, 1), nullptr, 1},
+      {"66 levels", nestedTimelines(66, 1), "timelines[0]: nests timelines more than 65 levels deep", 0},
+      {"5000 levels", nestedTimelines(5000, 1), "timelines[0]: nests timelines more than 65 levels deep", 0},
+      {"31 levels doubling: 2^30 images", nestedTimelines(31, 2), nullptr, 1 << 30},
+      {"32 levels doubling: 2^31 images", nestedTimelines(32, 2), "timelines[0]: draws too many images", 0},
+      {"65 levels doubling: 2^64 images", nestedTimelines(65, 2), "timelines[0]: draws too many images", 0},
+      {"70 levels doubling", nestedTimelines(70, 2), "nests timelines more than 65 levels deep", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto in = put("nested.json", c.json);
+    fs::remove(dir / "nested.amf");
+    Result r = run("pack " + in.string() + " " + (dir / "nested.amf").string());
+    if (!c.message) {
+      ASSERT_EQ(r.status, 0) << r.err;
+      auto clip = VrimFormatter::getFromAmfBytes(bytesOf(dir / "nested.amf"));
+      ASSERT_NE(clip, nullptr);
+      EXPECT_EQ(clip->timelineLibrary[0]->maxImages, c.mainImages);
+      continue;
+    }
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "nested.amf"));
+  }
+}
+
 TEST_F(VrimTool, BadInputIsReported) {
   struct Case {
     const char* what;

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,15 +27,10 @@ namespace {
 
 class Printer {
  public:
-  Printer(const JsonOptions& o) : options_(o) {}
   std::string out;
   bool changedText = false;
 
   void value(const Value& v, int level) {
-    if (++count_ > options_.maxValues) {
-      throw JsonError("the value has more than " + std::to_string(options_.maxValues) +
-                      " parts once its shared parts are repeated; it is too large to print");
-    }
     const auto& p = v.payload();
     switch (v.type()) {
       case Type::Undefined: return special(level, {{"$undefined", [&] { out += "true"; }}});
@@ -326,9 +322,62 @@ class Printer {
     }
     return n;
   }
+};
 
-  const JsonOptions& options_;
-  std::size_t count_ = 0;
+// The parts a value prints as: one per value, a shared part at each place it
+// occurs. Each shared part is counted once (the count saturates), so a small
+// input whose shared parts repeat without end is measured before any text
+// is built.
+class PartCounter {
+ public:
+  std::size_t count(const Value& v) {
+    const auto& p = v.payload();
+    switch (v.type()) {
+      case Type::Array: {
+        const auto& a = *std::get<std::shared_ptr<Array>>(p);
+        return shared(&a, [&] { return sum(a.dense) + members(a.assoc); });
+      }
+      case Type::Object: {
+        const auto& o = *std::get<std::shared_ptr<Object>>(p);
+        return shared(&o, [&] { return sum(o.sealedValues()) + members(o.dynamicMembers()); });
+      }
+      case Type::VectorObject: {
+        const auto& vo = *std::get<std::shared_ptr<rt::amf::VectorObject>>(p);
+        return shared(&vo, [&] { return sum(vo.items); });
+      }
+      case Type::Dictionary: {
+        const auto& d = *std::get<std::shared_ptr<rt::amf::Dictionary>>(p);
+        return shared(&d, [&] {
+          std::size_t n = 0;
+          for (const auto& [key, item] : d.entries) n = add(n, add(count(key), count(item)));
+          return n;
+        });
+      }
+      default:
+        return 1;
+    }
+  }
+
+ private:
+  static std::size_t add(std::size_t a, std::size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; }
+  template <class Children>
+  std::size_t shared(const void* part, Children children) {
+    if (auto it = memo_.find(part); it != memo_.end()) return it->second;
+    const std::size_t n = add(1, children());
+    memo_.emplace(part, n);
+    return n;
+  }
+  std::size_t sum(const std::vector<Value>& items) {
+    std::size_t n = 0;
+    for (const auto& item : items) n = add(n, count(item));
+    return n;
+  }
+  std::size_t members(const std::vector<std::pair<std::string, Value>>& m) {
+    std::size_t n = 0;
+    for (const auto& [name, item] : m) n = add(n, count(item));
+    return n;
+  }
+  std::unordered_map<const void*, std::size_t> memo_;
 };
 
 // ---- Parsing
@@ -755,7 +804,15 @@ class Parser {
 }  // namespace
 
 std::string toJson(const Value& v, bool& changedText, const JsonOptions& options) {
-  Printer p(options);
+  const std::size_t parts = PartCounter().count(v);
+  if (parts > options.maxValues) {
+    throw JsonError(
+        "the value has " +
+        (parts == SIZE_MAX ? "more than " + std::to_string(SIZE_MAX - 1) : std::to_string(parts)) +
+        " parts once its shared parts are repeated, more than the " + std::to_string(options.maxValues) +
+        " that print; it is too large to print");
+  }
+  Printer p;
   p.value(v, 0);
   p.out += '\n';
   changedText = p.changedText;

@@ -14,8 +14,8 @@ class JsonError : public std::runtime_error {
 };
 
 struct JsonOptions {
-  // Shared parts are printed at each place they occur; past this many
-  // values the dump stops with an error instead of growing without end.
+  // Shared parts are printed at each place they occur; a value of more
+  // parts than this is refused before any text is built.
   std::size_t maxValues = 20'000'000;
 };
 

@@ -71,7 +71,7 @@ int pack(const std::string& in, const std::string& outPath) {
   if (!readFile(in, text)) return fail(in, "cannot read the file");
   vrimtool::Description d;
   try {
-    d = vrimtool::fromJson(nlohmann::ordered_json::parse(text.begin(), text.end()));
+    d = vrimtool::fromJson(nlohmann::json::parse(text.begin(), text.end()));
   } catch (const nlohmann::json::parse_error& e) {
     return fail(in, std::string("not JSON: ") + e.what());
   } catch (const vrimtool::DescriptionError& e) {

@@ -4,17 +4,23 @@
 #include <map>
 #include <set>
 
+#include "library/vrim/player/vrim_player.h"
+
 namespace vrimtool {
 
 namespace {
 
+// Descriptions are read as plain JSON objects (looked up by key in
+// logarithmic time: a timeline may hold 100 000 labels) and written in the
+// order the description gives.
+using In = nlohmann::json;
 using Json = nlohmann::ordered_json;
 
 [[noreturn]] void fault(const std::string& where, const std::string& what) {
   throw DescriptionError(where + ": " + what);
 }
 
-void onlyKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys) {
+void onlyKeys(const In& j, const std::string& where, std::initializer_list<const char*> keys) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; })) {
       fault(where, "unknown key \"" + it.key() + "\"");
@@ -22,25 +28,25 @@ void onlyKeys(const Json& j, const std::string& where, std::initializer_list<con
   }
 }
 
-std::int32_t intOf(const Json& j, const std::string& where) {
+std::int32_t intOf(const In& j, const std::string& where) {
   if (!j.is_number_integer() || j.get<std::int64_t>() < INT32_MIN || j.get<std::int64_t>() > INT32_MAX) {
     fault(where, "needs a whole number of 32 bits");
   }
   return j.get<std::int32_t>();
 }
 
-double numberOf(const Json& j, const std::string& where) {
+double numberOf(const In& j, const std::string& where) {
   if (!j.is_number()) fault(where, "needs a number");
   return j.get<double>();
 }
 
-rt::Matrix matrixOf(const Json& j, const std::string& where) {
+rt::Matrix matrixOf(const In& j, const std::string& where) {
   if (!j.is_array() || j.size() != 6) fault(where, "needs six numbers [a, b, c, d, tx, ty]");
   return {numberOf(j[0], where), numberOf(j[1], where), numberOf(j[2], where),
           numberOf(j[3], where), numberOf(j[4], where), numberOf(j[5], where)};
 }
 
-std::string textOf(const Json& j, const std::string& where) {
+std::string textOf(const In& j, const std::string& where) {
   if (!j.is_string()) fault(where, "needs text");
   return j.get<std::string>();
 }
@@ -58,7 +64,7 @@ const char* kindKey(std::int32_t type) {
   }
 }
 
-std::shared_ptr<VrimLayer> layerOf(const Json& j, const std::string& where) {
+std::shared_ptr<VrimLayer> layerOf(const In& j, const std::string& where) {
   if (j.is_null()) return nullptr;
   if (!j.is_object()) fault(where, "a layer is an object");
   onlyKeys(j, where, {"image", "timeline", "button", "type", "id", "name", "matrix", "pivot", "referencable"});
@@ -80,7 +86,7 @@ std::shared_ptr<VrimLayer> layerOf(const Json& j, const std::string& where) {
   if (j.contains("name")) l->instanceName = textOf(j["name"], where + ".name");
   if (j.contains("matrix")) l->matrix = matrixOf(j["matrix"], where + ".matrix");
   if (j.contains("pivot")) {
-    const Json& p = j["pivot"];
+    const In& p = j["pivot"];
     if (!p.is_array() || p.size() != 2) fault(where + ".pivot", "needs two numbers [x, y]");
     l->pivotX = numberOf(p[0], where + ".pivot");
     l->pivotY = numberOf(p[1], where + ".pivot");
@@ -92,17 +98,17 @@ std::shared_ptr<VrimLayer> layerOf(const Json& j, const std::string& where) {
   return l;
 }
 
-std::shared_ptr<VrimTimeline> timelineOf(const Json& j, const std::string& where) {
+std::shared_ptr<VrimTimeline> timelineOf(const In& j, const std::string& where) {
   if (!j.is_object()) fault(where, "a timeline is an object");
   onlyKeys(j, where, {"frames", "framesNum", "maxImages", "labels"});
   auto t = std::make_shared<VrimTimeline>();
   t->frames.push_back(nullptr);  // slot 0 holds no frame
   if (j.contains("frames")) {
-    const Json& frames = j["frames"];
+    const In& frames = j["frames"];
     if (!frames.is_array()) fault(where + ".frames", "needs a list of frames (frame 1 first)");
     for (std::size_t f = 0; f < frames.size(); ++f) {
       const std::string at = where + ".frames[" + std::to_string(f) + "]";
-      const Json& fj = frames[f];
+      const In& fj = frames[f];
       if (fj.is_null()) {
         t->frames.push_back(nullptr);
         continue;
@@ -111,7 +117,7 @@ std::shared_ptr<VrimTimeline> timelineOf(const Json& j, const std::string& where
       onlyKeys(fj, at, {"layers", "layersNum"});
       auto frame = std::make_shared<VrimFrame>();
       if (fj.contains("layers")) {
-        const Json& layers = fj["layers"];
+        const In& layers = fj["layers"];
         if (!layers.is_array()) fault(at + ".layers", "needs a list of layers");
         for (std::size_t l = 0; l < layers.size(); ++l) {
           frame->layers.push_back(layerOf(layers[l], at + ".layers[" + std::to_string(l) + "]"));
@@ -126,7 +132,7 @@ std::shared_ptr<VrimTimeline> timelineOf(const Json& j, const std::string& where
                                          : static_cast<std::int32_t>(t->frames.size() - 1);
   t->maxImages = j.contains("maxImages") ? intOf(j["maxImages"], where + ".maxImages") : -1;
   if (j.contains("labels")) {
-    const Json& labels = j["labels"];
+    const In& labels = j["labels"];
     if (!labels.is_object()) fault(where + ".labels", "needs an object of label: frame number");
     for (auto it = labels.begin(); it != labels.end(); ++it) {
       t->frameLabels[it.key()] = intOf(it.value(), where + ".labels." + it.key());
@@ -136,19 +142,37 @@ std::shared_ptr<VrimTimeline> timelineOf(const Json& j, const std::string& where
 }
 
 // The most images a timeline can draw in one frame: per frame, one for each
-// image or button layer and the most of each nested timeline.
+// image or button layer and the most of each nested timeline. Timelines nest
+// at most as deep as the player draws them; counts stop growing past what
+// a timeline may hold, so that nesting that doubles at each level cannot
+// overflow.
 class ImageCounter {
  public:
+  static constexpr int kMaxLevels = VrimPlayer::kMaxDepth + 1;  // the player draws depths 0 to kMaxDepth
+  static constexpr std::int64_t kTooMany = std::int64_t{INT32_MAX} + 1;
+
   explicit ImageCounter(const VrimClip& clip) : clip_(clip) {}
 
+  // The count, or kTooMany for any count past INT32_MAX.
   std::int64_t count(std::size_t id) {
+    root_ = id;
+    return walk(id, 1).images;
+  }
+
+ private:
+  struct Counted {
+    std::int64_t images;
+    int levels;  // of nesting, this timeline's own included
+  };
+
+  Counted walk(std::size_t id, int level) {
     const VrimTimeline& t = *clip_.timelineLibrary[id];
-    if (t.maxImages >= 0) return t.maxImages;
+    if (t.maxImages >= 0) return {t.maxImages, 1};
     if (auto it = done_.find(id); it != done_.end()) return it->second;
-    if (!walking_.insert(id).second) {
-      fault("timelines[" + std::to_string(id) + "]", "places itself (give \"maxImages\" to allow it)");
-    }
-    std::int64_t most = 0;
+    const std::string where = "timelines[" + std::to_string(id) + "]";
+    if (!walking_.insert(id).second) fault(where, "places itself (give \"maxImages\" to allow it)");
+    if (level > kMaxLevels) tooDeep(root_);
+    Counted c{0, 1};
     for (const auto& frame : t.frames) {
       if (!frame) continue;
       std::int64_t n = 0;
@@ -157,25 +181,33 @@ class ImageCounter {
         const VrimLayer* l = frame->layers[i].get();
         if (!l) continue;
         if (l->type == VrimLayer::TIMELINE && clip_.timelineAt(l->libraryID)) {
-          n += count(static_cast<std::size_t>(l->libraryID));
+          const Counted inner = walk(static_cast<std::size_t>(l->libraryID), level + 1);
+          n = std::min(n + inner.images, kTooMany);
+          c.levels = std::max(c.levels, inner.levels + 1);
         } else if (l->type == VrimLayer::IMAGE || l->type == VrimLayer::BUTTON) {
-          ++n;
+          n = std::min(n + 1, kTooMany);
         }
       }
-      most = std::max(most, n);
+      c.images = std::max(c.images, n);
     }
+    if (c.levels > kMaxLevels) tooDeep(id);
     walking_.erase(id);
-    done_[id] = most;
-    return most;
+    done_[id] = c;
+    return c;
+  }
+  [[noreturn]] static void tooDeep(std::size_t id) {
+    fault("timelines[" + std::to_string(id) + "]",
+          "nests timelines more than " + std::to_string(kMaxLevels) +
+              " levels deep, past what the player draws (give \"maxImages\" to allow it)");
   }
 
- private:
   const VrimClip& clip_;
-  std::map<std::size_t, std::int64_t> done_;
+  std::map<std::size_t, Counted> done_;
   std::set<std::size_t> walking_;
+  std::size_t root_ = 0;  // where the walk began
 };
 
-std::shared_ptr<VrimClip> clipOf(const Json& j, const std::string& where) {
+std::shared_ptr<VrimClip> clipOf(const In& j, const std::string& where) {
   if (j.is_null()) return nullptr;
   if (!j.is_object()) fault(where, "a clip is an object");
   onlyKeys(j, where, {"main", "originalTransform", "trimImages", "timelines", "buttons"});
@@ -185,7 +217,7 @@ std::shared_ptr<VrimClip> clipOf(const Json& j, const std::string& where) {
     clip->originalTransform = matrixOf(j["originalTransform"], where + ".originalTransform");
   }
   if (j.contains("trimImages")) {
-    const Json& names = j["trimImages"];
+    const In& names = j["trimImages"];
     if (!names.is_array()) fault(where + ".trimImages", "needs a list of text");
     for (std::size_t i = 0; i < names.size(); ++i) {
       clip->trimImages.push_back(textOf(names[i], where + ".trimImages[" + std::to_string(i) + "]"));
@@ -194,12 +226,12 @@ std::shared_ptr<VrimClip> clipOf(const Json& j, const std::string& where) {
   if (!j.contains("timelines") || !j["timelines"].is_array() || j["timelines"].empty()) {
     fault(where + ".timelines", "needs a list of one timeline or more");
   }
-  const Json& timelines = j["timelines"];
+  const In& timelines = j["timelines"];
   for (std::size_t t = 0; t < timelines.size(); ++t) {
     clip->timelineLibrary.push_back(timelineOf(timelines[t], where + ".timelines[" + std::to_string(t) + "]"));
   }
   if (j.contains("buttons")) {
-    const Json& buttons = j["buttons"];
+    const In& buttons = j["buttons"];
     if (!buttons.is_array()) fault(where + ".buttons", "needs a list of buttons");
     for (std::size_t b = 0; b < buttons.size(); ++b) {
       const std::string at = where + ".buttons[" + std::to_string(b) + "]";
@@ -223,7 +255,8 @@ std::shared_ptr<VrimClip> clipOf(const Json& j, const std::string& where) {
   std::vector<std::int32_t> counted;
   for (std::size_t t = 0; t < clip->timelineLibrary.size(); ++t) {
     const std::int64_t n = counter.count(t);
-    if (n > INT32_MAX) fault(where + ".timelines[" + std::to_string(t) + "]", "draws too many images");
+    if (n >= ImageCounter::kTooMany)
+      fault(where + ".timelines[" + std::to_string(t) + "]", "draws too many images");
     counted.push_back(static_cast<std::int32_t>(n));
   }
   for (std::size_t t = 0; t < counted.size(); ++t) clip->timelineLibrary[t]->maxImages = counted[t];
@@ -273,9 +306,9 @@ Json clipToJson(const VrimClip& clip) {
     tj["maxImages"] = t->maxImages;
     tj["framesNum"] = t->framesNum;
     if (!t->frameLabels.empty()) {
-      Json labels = Json::object();
-      for (const auto& [label, frame] : t->frameLabels) labels[label] = frame;
-      tj["labels"] = labels;
+      // The labels are unique and sorted already: taken whole, without the
+      // ordered object's search for each key.
+      tj["labels"] = Json::object_t(t->frameLabels.begin(), t->frameLabels.end());
     }
     Json frames = Json::array();
     for (std::size_t f = 1; f < t->frames.size(); ++f) {
@@ -355,11 +388,11 @@ std::string printJson(const Json& j) {
   return out + "\n";
 }
 
-Description fromJson(const Json& j) {
+Description fromJson(const In& j) {
   Description d;
   if (j.is_object() && j.contains("area")) {
     onlyKeys(j, "the file", {"area"});
-    const Json& area = j["area"];
+    const In& area = j["area"];
     if (!area.is_object()) fault("area", "needs an object of member: clip");
     for (auto it = area.begin(); it != area.end(); ++it) {
       const auto& names = areaMembers();

@@ -33,7 +33,7 @@ struct Description {
 };
 
 // Throws DescriptionError.
-Description fromJson(const nlohmann::ordered_json& j);
+Description fromJson(const nlohmann::json& j);
 nlohmann::ordered_json clipToJson(const VrimClip& clip);
 nlohmann::ordered_json toJson(const Description& d);
 // Indented, with lists of numbers and text on one line.

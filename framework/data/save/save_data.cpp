@@ -69,7 +69,10 @@ std::optional<std::uint32_t> unsignedFrom(const Value& v) {
 
 Value objectValue(const SavedObject& saved) {
   auto object = Object::anonymous();
-  for (const auto& [name, value] : saved.fields)
+  // clang 14 cannot capture a structured binding in a lambda: the field's
+  // name is a plain reference.
+  for (const auto& field : saved.fields) {
+    const std::string& name = field.first;
     std::visit(
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;
@@ -78,7 +81,8 @@ Value objectValue(const SavedObject& saved) {
           else
             object->set(name, Value(v));
         },
-        value);
+        field.second);
+  }
   return object;
 }
 

@@ -126,29 +126,48 @@ struct Collector {
   void layer(const VrimLayer* l) {
     if (l) image(l->libraryID);
   }
-  void timeline(const VrimTimeline& t) {
-    if (!walked.insert(&t).second) return;
-    for (const auto& frame : t.frames) {
-      if (!frame) continue;
-      for (const auto& l : frame->layers) {
-        if (!l) continue;
-        switch (l->type) {
-          case VrimLayer::IMAGE:
-            image(l->libraryID);
-            break;
-          case VrimLayer::TIMELINE:
-            if (const VrimTimeline* child = clip.timelineAt(l->libraryID)) timeline(*child);
-            break;
-          case VrimLayer::BUTTON:
-            if (const VrimButton* b = clip.buttonAt(l->libraryID)) {
-              layer(b->upFrameLayer.get());
-              layer(b->overFrameLayer.get());
-              layer(b->downFrameLayer.get());
-            }
-            break;
-          default:
-            break;
-        }
+  // Depth first, in the order of frames and layers, on a stack of its own:
+  // a library may nest its timelines thousands deep.
+  void timeline(const VrimTimeline& root) {
+    struct Step {
+      const VrimTimeline* t;
+      std::size_t frame = 0, layer = 0;
+    };
+    std::vector<Step> stack;
+    auto enter = [&](const VrimTimeline& t) {
+      if (walked.insert(&t).second) stack.push_back({&t});
+    };
+    enter(root);
+    while (!stack.empty()) {
+      Step& s = stack.back();
+      if (s.frame >= s.t->frames.size()) {
+        stack.pop_back();
+        continue;
+      }
+      const VrimFrame* frame = s.t->frames[s.frame].get();
+      if (!frame || s.layer >= frame->layers.size()) {
+        ++s.frame;
+        s.layer = 0;
+        continue;
+      }
+      const VrimLayer* l = frame->layers[s.layer++].get();
+      if (!l) continue;
+      switch (l->type) {
+        case VrimLayer::IMAGE:
+          image(l->libraryID);
+          break;
+        case VrimLayer::TIMELINE:
+          if (const VrimTimeline* child = clip.timelineAt(l->libraryID)) enter(*child);  // s moves
+          break;
+        case VrimLayer::BUTTON:
+          if (const VrimButton* b = clip.buttonAt(l->libraryID)) {
+            layer(b->upFrameLayer.get());
+            layer(b->overFrameLayer.get());
+            layer(b->downFrameLayer.get());
+          }
+          break;
+        default:
+          break;
       }
     }
   }

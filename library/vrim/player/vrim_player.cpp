@@ -233,6 +233,7 @@ void VrimPlayer::traceOnce(bool& flag, std::string_view head, std::string_view w
 void VrimPlayer::walk(bool trim) {
   if (!clip_) return;
   pathBuf_.clear();
+  timelinesWalked_ = 0;
   updateTimelineState(clip_->mainTimelineLibraryID, true, 0);
   if (trim) trimStates();
 }
@@ -245,6 +246,11 @@ void VrimPlayer::updateTimelineState(std::int32_t id, bool referencable, int dep
   }
   if (depth > kMaxDepth) {
     traceOnce(tracedDepth_, "[VrimPlayer] timelines nest too deep, at", pathBuf_);
+    return;
+  }
+  if (++timelinesWalked_ > kMaxTimelinesWalked) {
+    traceOnce(tracedWide_, "[VrimPlayer] more than 65535 timelines are placed; the rest are not walked, from",
+              pathBuf_);
     return;
   }
   VrimPlayerAbstractState* found = find(pathBuf_);
@@ -661,6 +667,7 @@ void VrimPlayer::render() {
   {
     MatrixLease root;
     root->setIdentity();
+    timelinesWalked_ = 0;
     renderTimeline(clip_->mainTimelineLibraryID, *root, nullptr, 0);
   }
   for (std::size_t i = cursor_; i < slots_.size(); ++i) slots_[i].image->setVisible(false);
@@ -671,7 +678,8 @@ void VrimPlayer::render() {
 
 void VrimPlayer::renderTimeline(std::int32_t id, const rt::Matrix& parent,
                                 VrimPlayerTimelineButtonState* enclosing, int depth) {
-  if (depth > kMaxDepth) return;  // the walk made no states there either
+  // The walk made no states past either bound.
+  if (depth > kMaxDepth || ++timelinesWalked_ > kMaxTimelinesWalked) return;
   VrimPlayerTimelineState* ts = timelineAt(pathBuf_);
   if (!ts) {
     // Frames a timeline button showed since the last update have no states yet.

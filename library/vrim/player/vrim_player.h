@@ -45,6 +45,10 @@ class VrimPlayer : public IVrimPlayer, public std::enable_shared_from_this<VrimP
   // Nesting deeper than this is not walked or drawn (a clip whose timelines
   // place each other in a loop).
   static constexpr int kMaxDepth = 64;
+  // Timelines one walk or draw goes through at most: a library whose
+  // timelines each place the next twice would otherwise be gone through
+  // 2^64 times.
+  static constexpr std::size_t kMaxTimelinesWalked = 65535;
 
   using Listener = std::function<void(const std::string& path)>;
 
@@ -215,4 +219,6 @@ class VrimPlayer : public IVrimPlayer, public std::enable_shared_from_this<VrimP
   std::string pathBuf_;
   std::vector<std::int32_t> missingTextures_;
   bool tracedPoolFull_ = false, tracedDepth_ = false, tracedNoState_ = false, tracedBadId_ = false;
+  bool tracedWide_ = false;
+  std::size_t timelinesWalked_ = 0;  // by the walk or draw under way
 };

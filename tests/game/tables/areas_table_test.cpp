@@ -141,7 +141,8 @@ TEST_F(AreasTableTest, everyScreenIsItsOwnClassAndKnowsItsRecord) {
     auto screen = std::dynamic_pointer_cast<AreaScreen>(record->screen);
     ASSERT_TRUE(screen) << record->name;
     EXPECT_EQ(screen->area.lock(), record) << record->name;
-    classes.insert(typeid(*screen));
+    const AreaScreen& shown = *screen;  // typeid of a plain reference: clang warns on *screen
+    classes.insert(typeid(shown));
     const std::set<std::int32_t> layouts = {AreaScreen::TYPE_ALL_IN_ONE, AreaScreen::TYPE_ANIM_IN_BACK,
                                             AreaScreen::TYPE_FORE_IN_BACK};
     EXPECT_TRUE(layouts.contains(record->screenType)) << record->name;

@@ -95,6 +95,27 @@ TEST_F(Images, ExcludedAndListedImagesAreNotAddedAgain) {
             (std::vector<int>{2, 5, 4, 1}));
 }
 
+TEST_F(Images, AChainOfTimelinesThousandsDeepIsWalkedDepthFirst) {
+  // Timeline k places timeline k + 1 and then draws image k: the deepest
+  // image is met first.
+  constexpr int kDepth = 100000;
+  VrimFormatter::ImageList images;
+  std::vector<TimelinePtr> timelines;
+  for (int k = 0; k < kDepth; ++k) {
+    auto img = std::make_shared<VrimImage>();
+    img->libraryID = k;
+    images.push_back(img);
+    timelines.push_back(k + 1 < kDepth ? timelineOf({frame({timeline(k + 1, "next"), image(k, "own")})})
+                                       : timelineOf({frame({image(k, "own")})}));
+  }
+  auto deep = clipOf(std::move(timelines));
+  const auto found = ids(VrimFormatter::getSubImageLibrary("next.next", *deep, images));
+  ASSERT_EQ(found.size(), static_cast<std::size_t>(kDepth - 2));
+  EXPECT_EQ(found.front(), kDepth - 1);
+  EXPECT_EQ(found[1], kDepth - 2);
+  EXPECT_EQ(found.back(), 2);
+}
+
 TEST(VrimRename, EveryTimelineLayerOfTheNameButNotButtons) {
   auto shared = image(0, "door");
   auto clip = clipOf({timelineOf({frame({shared, image(1, "door"), image(2, "window")}), nullptr,

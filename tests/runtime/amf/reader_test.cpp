@@ -327,6 +327,49 @@ TEST_F(Reader, NestingDepthIsBounded) {
   EXPECT_FALSE(rt::amf::decode(nested(100000), {.registry = &reg}));
 }
 
+TEST_F(Reader, AReferenceCountsAsDeepAsTheValueItNames) {
+  // [A, B]: A is a chain of 30 arrays; B a chain of k arrays around a
+  // reference to A (object 1), which puts A's levels below B's.
+  auto chains = [](int k) {
+    std::vector<std::uint8_t> b = hx("09 05 01");
+    for (int i = 0; i < 30; ++i) b.insert(b.end(), {0x09, 0x03, 0x01});
+    b.push_back(0x01);
+    for (int i = 0; i < k; ++i) b.insert(b.end(), {0x09, 0x03, 0x01});
+    b.insert(b.end(), {0x09, 0x02});
+    return b;
+  };
+  rt::amf::DecodeOptions opts{.limits = {.maxDepth = 40}, .registry = &reg};
+  EXPECT_TRUE(rt::amf::decode(chains(9), opts)) << "1 + 9 + 30 levels";
+  auto deep = rt::amf::decode(chains(10), opts);
+  ASSERT_FALSE(deep);
+  EXPECT_EQ(deep.error().offset, 3u + 91 + 30);
+  EXPECT_NE(deep.error().message.find("object reference 1 makes values nest deeper than 40 levels"),
+            std::string::npos)
+      << deep.error().text();
+
+  // Each chain of 100 levels names the one before: 3 000 chains would nest
+  // 300 000 levels deep, which freeing or walking the value could not survive.
+  std::vector<std::uint8_t> many = hx("09");
+  many.push_back(static_cast<std::uint8_t>(0x80 | (6001 >> 7)));  // 3 000 elements
+  many.push_back(static_cast<std::uint8_t>(6001 & 0x7F));
+  many.push_back(0x01);
+  for (int chain = 0; chain < 3000; ++chain) {
+    for (int i = 0; i < 100; ++i) many.insert(many.end(), {0x09, 0x03, 0x01});
+    if (chain == 0) {
+      many.push_back(0x01);
+    } else {
+      const std::uint32_t reference = (1 + static_cast<std::uint32_t>(chain - 1) * 100) << 1;
+      many.insert(many.end(), {0x09, static_cast<std::uint8_t>(0x80 | reference >> 14),
+                               static_cast<std::uint8_t>(0x80 | (reference >> 7 & 0x7F)),
+                               static_cast<std::uint8_t>(reference & 0x7F)});
+    }
+  }
+  auto refused = rt::amf::decode(many, {.registry = &reg, .trace = false});
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().message.find("nest deeper than 128 levels"), std::string::npos)
+      << refused.error().text();
+}
+
 TEST_F(Reader, MemoryTakenIsBounded) {
   // A 600-byte string referenced 500 times into a string vector of a record:
   // 300 kB of copies from 1.6 kB of input.

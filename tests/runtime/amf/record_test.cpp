@@ -23,6 +23,14 @@ struct Derived : Base {
 struct Other {
   int id = 0;
 };
+// A record whose first member is a record held by value: both lie at one address.
+struct Inner {
+  int v = 0;
+};
+struct Outer0 {
+  Inner inner;
+  Value other;
+};
 
 class Records : public ::testing::Test {
  protected:
@@ -31,6 +39,10 @@ class Records : public ::testing::Test {
     reg.add<Derived>("D", {{"id", &Derived::id}, {"name", &Derived::name}, {"at", &Derived::at}});
   }
   rt::amf::Decoded<Value> read(const std::vector<std::uint8_t>& b) { return rt::amf::decode(b, {.registry = &reg}); }
+  void registerOuter() {
+    reg.add<Inner>("t.Inner", {{"v", &Inner::v}});
+    reg.add<Outer0>("t.Outer0", {{"inner", &Outer0::inner}, {"other", &Outer0::other}});
+  }
   rt::amf::Registry reg;
   rt::TraceCapture trace;
 };
@@ -140,6 +152,65 @@ TEST_F(Records, WrongRootTypeIsAClearError) {
   ASSERT_FALSE(clip);
   EXPECT_EQ(clip.error().message, "the value is a record \"P\", not a \"D\"");
   EXPECT_TRUE(trace.contains("[amf.decode] byte 0: the value is a record \"P\""));
+}
+
+TEST_F(Records, AMemberAtOffsetZeroIsWrittenAsItselfNotAsItsRecord) {
+  registerOuter();
+  // [Outer0{inner: Inner{v: 5}, other: undefined}, <object 2>]: the second
+  // element names the inner record, which shares the outer one's address.
+  const auto bytes =
+      hx("09 05 01  0A 23 \"t.Outer0\" \"inner\" \"other\"  0A 13 \"t.Inner\" \"v\" 04 05  00  0A 04");
+  auto v = read(bytes);
+  ASSERT_TRUE(v) << v.error().text();
+  auto& list = amftest::arrayOf(*v).dense;
+  auto& outer = amftest::recordOf<Outer0>(list[0]);
+  EXPECT_EQ(&amftest::recordOf<Inner>(list[1]), &outer.inner) << "one object, as in the input";
+  // A member held by value has no identity of its own: the element is
+  // written as an Inner of its own (traits 1), not as a reference to the
+  // outer object 1 at the same address.
+  const auto written = rt::amf::encode(*v, &reg);
+  EXPECT_EQ(
+      written,
+      hx("09 05 01  0A 23 \"t.Outer0\" \"inner\" \"other\"  0A 13 \"t.Inner\" \"v\" 04 05  00  0A 05 04 05"));
+  auto again = read(written);
+  ASSERT_TRUE(again) << again.error().text();
+  EXPECT_EQ(amftest::recordOf<Inner>(amftest::arrayOf(*again).dense[1]).v, 5);
+
+  // The member keeps its record alive, and nothing outlives the last holder.
+  std::weak_ptr<void> record = std::get<rt::amf::Record>(list[0].payload()).ptr;
+  Value member = list[1];
+  *v = Value();
+  ASSERT_FALSE(record.expired());
+  EXPECT_EQ(member.as<Inner>()->v, 5);
+  member = Value();
+  EXPECT_TRUE(record.expired());
+}
+
+TEST_F(Records, AMemberNamedFromInsideItsOwnRecordIsCopied) {
+  registerOuter();
+  // Outer0{inner: Inner{v: 5}, other: <object 1>}: "other" names the inner
+  // record while the outer one is being read. Sharing it would make the
+  // record hold itself; it holds a copy.
+  const auto bytes = hx("0a2311742e4f75746572300b696e6e65720b6f746865720a130f742e496e6e6572037604050a02");
+  auto v = read(bytes);
+  ASSERT_TRUE(v) << v.error().text();
+  auto& outer = amftest::recordOf<Outer0>(*v);
+  auto& copy = amftest::recordOf<Inner>(outer.other);
+  EXPECT_NE(&copy, &outer.inner);
+  EXPECT_EQ(copy.v, 5);
+
+  // Written again, the copy is an object of its own (its traits by reference),
+  // which reads back: no reference to the enclosing record.
+  const auto again = rt::amf::encode(*v, &reg);
+  EXPECT_EQ(again, hx("0a2311742e4f75746572300b696e6e65720b6f746865720a130f742e496e6e6572037604050a050405"));
+  auto reread = read(again);
+  ASSERT_TRUE(reread) << reread.error().text();
+  EXPECT_EQ(amftest::recordOf<Inner>(amftest::recordOf<Outer0>(*reread).other).v, 5);
+  EXPECT_EQ(rt::amf::encode(*reread, &reg), again);
+
+  std::weak_ptr<void> record = std::get<rt::amf::Record>(v->payload()).ptr;
+  *v = Value();
+  EXPECT_TRUE(record.expired()) << "the decoded record is freed with its last holder";
 }
 
 }  // namespace

@@ -185,6 +185,95 @@ TEST_F(Movies, MalformedMoviesAreRejectedWithAMessage) {
   EXPECT_EQ(completions, 0);
 }
 
+std::string clipName(int k) {
+  const std::string digits = std::to_string(k);
+  return "C" + std::string(4 - std::min<std::size_t>(4, digits.size()), '0') + digits;
+}
+
+// The symbols of `n` clips "C0000"..., each placing the next one `times`
+// times (the last places nothing). `innermostFirst` numbers them from the
+// last, so that the reader meets the innermost first. The outermost clip
+// has `frames` frames; `framePerPlacement` gives each of its placements a
+// frame of its own.
+std::string chainSymbols(int n, int times, bool innermostFirst, int frames = 1,
+                         bool framePerPlacement = false) {
+  auto name = [&](int k) { return clipName(innermostFirst ? n - 1 - k : k); };
+  std::string symbols;
+  for (int k = 0; k < n; ++k) {
+    std::string placements;
+    for (int t = 0; k + 1 < n && t < times; ++t) {
+      placements += t ? ", " : "";
+      placements += R"({"symbol": ")" + name(k + 1) + "\"";
+      if (k == 0 && framePerPlacement) {
+        placements += R"(, "from": )" + std::to_string(t + 1) + R"(, "to": )" + std::to_string(t + 1);
+      }
+      placements += "}";
+    }
+    symbols += k ? ", " : "";
+    symbols += "\"" + name(k) + R"(": {"type": "clip", "frames": )" + std::to_string(k ? 1 : frames) +
+               R"(, "placements": [)" + placements + "]}";
+  }
+  return symbols;
+}
+std::string chain(int n, int times, bool innermostFirst, int frames = 1, bool framePerPlacement = false) {
+  return movie(chainSymbols(n, times, innermostFirst, frames, framePerPlacement),
+               clipName(innermostFirst ? n - 1 : 0));
+}
+
+TEST_F(Movies, DeepAndWideMoviesAreRefusedBeforeTheyAreBuilt) {
+  const char* deep = "symbols nest more than 64 levels deep";
+  const char* wide = "one instance would make more than 200000 display objects";
+  struct Case {
+    const char* what;
+    std::string json;
+    const char* message;  // null: the movie loads
+  };
+  const Case cases[] = {
+      {"64 levels", chain(64, 1, false), nullptr},
+      {"64 levels, innermost first", chain(64, 1, true), nullptr},
+      {"65 levels", chain(65, 1, false), deep},
+      {"65 levels, innermost first", chain(65, 1, true), deep},
+      {"5000 levels", chain(5000, 1, false), deep},
+      {"5000 levels, innermost first", chain(5000, 1, true), deep},
+      {"each placing the next twice, 2^17 - 1 objects", chain(17, 2, false), nullptr},
+      {"each placing the next twice, 2^18 - 1 objects", chain(18, 2, true), wide},
+      {"each placing the next twice, 2^60 - 1 objects", chain(60, 2, false), wide},
+      {"two halves on frames of their own", chain(18, 2, false, 2, true), nullptr},
+      {"a button whose look places 2^17 - 1 objects twice",
+       movie(chainSymbols(17, 2, false) +
+             R"(, "B": {"type": "button", "up": [{"symbol": "C0000"}, {"symbol": "C0000"}]},)"
+             R"( "Main": {"type": "clip", "placements": [{"symbol": "B"}]})"),
+       wide},
+      {"a button one level down counts its look",
+       movie(chainSymbols(63, 1, false) + R"(, "B": {"type": "button", "up": [{"symbol": "C0000"}]})"
+                                          R"(, "Main": {"type": "clip", "placements": [{"symbol": "B"}]})"),
+       deep},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto bytes = bytesOf(c.json);
+    const MovieResult r = parseMovie(bytes, "menus/Deep.json", {});
+    if (!c.message) {
+      EXPECT_NE(r.library, nullptr) << r.error;
+      continue;
+    }
+    EXPECT_EQ(r.library, nullptr);
+    EXPECT_EQ(r.error.rfind("menus/Deep.json: symbols.", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+  }
+  // At the limit the whole chain is built.
+  auto l = load(bytesOf(chain(64, 1, true)));
+  runFrames(1);
+  ASSERT_TRUE(l->loaded()) << l->error();
+  DisplayObjectPtr o = l->mainClip();
+  int levels = 0;
+  for (; o; ++levels) {
+    auto clip = std::dynamic_pointer_cast<MovieClip>(o);
+    o = clip && clip->numChildren() ? clip->getChildAt(0) : nullptr;
+  }
+  EXPECT_EQ(levels, 64);
+}
+
 // Files a movie names that are not plain files inside its folder: each is
 // refused at once, and the movie's error names the file and why.
 TEST_F(Movies, FilesTheMovieNamesAreReadOnlyWhenPlainInsideTheFolderAndWithinTheirCap) {

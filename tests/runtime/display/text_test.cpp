@@ -40,6 +40,8 @@ TEST_F(Text, SimpleHtmlBecomesTextAndFormats) {
       {"a < b", "a < b"},
       {"<font color='nonsense' size='-3'>kept</font>", "kept"},
       {"&bogus; &", "&bogus; &"},
+      {"1 < 2 and 3 < 4", "1 < 2 and 3 < 4"},
+      {"&#x001F600; &#x0001F600;", "\xF0\x9F\x98\x80 &#x0001F600;"},  // ten characters to the ';' at most
   };
   for (const Case& c : cases) EXPECT_EQ(parseHtml(c.html, {}).text, c.text) << c.html;
 }

@@ -515,7 +515,7 @@ TEST_F(TalkingOptionsScreenTest, thePortraitAndTheHintFollowTheCharacter) {
 }
 
 TEST_F(TalkingOptionsScreenTest, everyArrivalSavesWhatWasHeardAndShown) {
-  auto savedTalked = [this] {
+  auto savedTalked = [] {
     const auto& record = SaveData::slots[1];
     EXPECT_TRUE(record && record->charData);
     if (!record || !record->charData) return BoolList{};

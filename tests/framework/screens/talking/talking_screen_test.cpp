@@ -434,7 +434,9 @@ TEST_F(Games, aGameLabelOpensTheGameAndItsReportBringsTheConversationBack) {
     EXPECT_EQ(clip()->currentFrame(), c.frame);
     EXPECT_TRUE(clip()->isPlaying());
     EXPECT_EQ(talk->currentChoice(), c.choice);
-    if (c.result) EXPECT_EQ(talk->choiceIsRight(), c.right);
+    if (c.result) {
+      EXPECT_EQ(talk->choiceIsRight(), c.right);
+    }
     tapAnywhere();  // the tap handler is back
     EXPECT_TRUE(talk->isPaused());
     manager->clear();

@@ -281,6 +281,25 @@ TEST_F(PlayerUpdate, ABrokenLibraryIsWalkedWithoutCrashing) {
   EXPECT_FALSE(none->contains(""));
 }
 
+TEST_F(PlayerUpdate, TimelinesThatEachPlaceTheNextTwiceAreWalkedABoundedNumberOfTimes) {
+  rt::TraceCapture trace;
+  // 64 levels of two placements under one name: 2^64 paths through the
+  // library, of which 65 are distinct.
+  std::vector<TimelinePtr> timelines;
+  for (int k = 0; k < 64; ++k) {
+    timelines.push_back(k + 1 < 64 ? timelineOf({frame({timeline(k + 1, "n"), timeline(k + 1, "n")})})
+                                   : timelineOf({frame({image(0, "leaf")})}, 1));
+  }
+  auto p = make(clipOf(std::move(timelines)));
+  p->update(34);
+  p->render();
+  EXPECT_TRUE(trace.contains("[VrimPlayer] more than 65535 timelines are placed; the rest are not walked"));
+  std::string path = "n";
+  for (int k = 1; k < 63; ++k) path += ".n";
+  EXPECT_TRUE(p->contains(path)) << "the first path reaches the bottom";
+  EXPECT_TRUE(p->contains(path + ".leaf"));
+}
+
 // ---- The controller.
 
 struct Recorder : IVrimPlayer {
