@@ -74,4 +74,47 @@ TEST_F(StandinPictures, theMapShowsEveryLocationWithItsLinesAndAHint) {
   EXPECT_EQ(inkedPixels(picture, between - 2, row - 10, 4, 20), 0);
 }
 
+// A conversation clip as the conversation screen shows it: 40 units below
+// the middle at 1.07 times its size.
+TEST_F(StandinPictures, aConversationShowsItsQuestionsAndTitleCardsOverThePortrait) {
+  const struct {
+    const char* movie;
+    int convoFrame;
+    const char* label;
+    std::vector<const char*> children;
+  } cases[] = {
+      {"sally", 1, "options4", {"option1", "option2", "option3"}},
+      {"quorvell", 1, "title1", {"continueBtn", "backBtn"}},
+      {"rarad", 5, "branch2", {"option1", "option2", "option3", "backBtn"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.movie);
+    const auto movie = packMovie(std::string("movies/talk/") + c.movie + ".json");
+    ASSERT_TRUE(movie.library) << movie.error;
+    auto main = mainClipOf(*movie.library);
+    main->gotoAndStop(c.convoFrame);
+    auto convo = std::dynamic_pointer_cast<rt::display::MovieClip>(main->getChildAt(0));
+    ASSERT_TRUE(convo);
+    const int frame = convo->frameOfLabel(c.label);
+    ASSERT_GT(frame, 0);
+    convo->gotoAndStop(frame);
+    main->removeChild(convo.get());
+    convo->setScaleX(1.07);
+    convo->setScaleY(1.07);
+    const auto picture =
+        drawPicture(convo, kCentreX, kCentreY + 40, std::string("talk-") + c.movie + "-" + c.label);
+    for (const char* name : c.children) {
+      const auto child = convo->getChildByName(name);
+      ASSERT_TRUE(child) << name;
+      // Drawn where it stands, words and all.
+      const auto b = child->getBounds(nullptr);
+      ASSERT_GT(b.width, 20) << name;
+      EXPECT_GT(inkedPixels(picture, static_cast<int>(b.x + 4), static_cast<int>(b.y + 4),
+                            static_cast<int>(b.width - 8), static_cast<int>(b.height - 8)),
+                50)
+          << name;
+    }
+  }
+}
+
 }  // namespace
