@@ -166,7 +166,9 @@ TEST_F(StandinMenus, everyListedClueHasAButtonAndItsPagesWithALinePerFact) {
       EXPECT_FALSE(page->getChildByName("info" + std::to_string(c->infoNum + 1)));
       for (std::size_t t = 1; c->pages.size() > 1 && t <= c->pages.size(); ++t)
         EXPECT_TRUE(clipOf(*page, "page" + std::to_string(t), 2));
-      if (c->pages.size() == 1) EXPECT_FALSE(page->getChildByName("page1"));
+      if (c->pages.size() == 1) {
+        EXPECT_FALSE(page->getChildByName("page1"));
+      }
     }
   }
   // The film clue's page: its sound buttons and the timeline they move.

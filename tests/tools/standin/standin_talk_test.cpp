@@ -239,8 +239,12 @@ TEST_F(StandinTalk, requestsAskOnlyForWhatThePlayerSurelyHolds) {
       SCOPED_TRACE(c.where() + " frame " + std::to_string(f));
       asked.insert(kind);
       for (std::int64_t id : presentedIDsOf(c.labels.text(f))) {
-        if (kind == LabelKind::Clue) EXPECT_TRUE(clues->byID(static_cast<std::uint32_t>(id))->hasFound) << id;
-        if (kind == LabelKind::Char) EXPECT_TRUE(chars->byID(static_cast<std::uint32_t>(id))->hasFound) << id;
+        if (kind == LabelKind::Clue) {
+          EXPECT_TRUE(clues->byID(static_cast<std::uint32_t>(id))->hasFound) << id;
+        }
+        if (kind == LabelKind::Char) {
+          EXPECT_TRUE(chars->byID(static_cast<std::uint32_t>(id))->hasFound) << id;
+        }
         if (kind == LabelKind::Area) {
           EXPECT_LE(id, ZMAreas::ID_AREA_C_Crossroads) << id;
         }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <variant>
 
@@ -58,7 +58,9 @@ TEST_F(StandinTool, printsTheFactTableTheDocsShow) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("| clue 9 bwPhoto | **1** Area E Clearing page 2"), std::string::npos) << r.out;
   std::ifstream in(ZM_SOURCE_DIR "/docs/standin-pack.md");
-  const std::string docs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string docs = text.str();
   EXPECT_NE(docs.find(r.out), std::string::npos)
       << "docs/standin-pack.md does not hold the table; paste the output of standin --fact-table";
 }
