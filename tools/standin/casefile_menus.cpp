@@ -54,14 +54,6 @@ constexpr int kArrowNext = MenuNotesScreen::NEXT_PICTURE, kArrowPrev = MenuNotes
 int faceNext(std::uint32_t charID) { return MenuProfileScreen::facePicture(charID); }
 int clueNext(std::uint32_t clueID) { return MenuClueScreen::cluePicture(clueID); }
 
-// A colour per character, for their faces.
-std::string faceColour(std::uint32_t id) {
-  static const char* const colours[] = {"#b5651d", "#2f6f8f", "#c0508a", "#8a5cc0", "#3c8a5a",
-                                        "#c08a30", "#5a6fb0", "#a04040", "#4a8a8a", "#6b8e23",
-                                        "#7a4a2a", "#555577", "#2a5a7a"};
-  return colours[id % std::size(colours)];
-}
-
 void panel(MovieWriter& m, const std::string& heading) {
   m.shape("Panel", {Rect(0, kPanelTop, kPanelW, kPanelH, ink::kPanel).rounded(20).outlined(4, ink::kInk)});
   m.text("Heading", TextSpec(700, 44).plain(heading).sized(32).coloured(ink::kInk).boldFace());
@@ -82,8 +74,8 @@ void browseDesign(MovieWriter& m, const CaseNames& names) {
   pictures[kCluesPicture] = {"Clues", ink::kSeen};
   pictures[kNotesPicture] = {"Notes", ink::kSeen};
   for (std::uint32_t id = ZMChars::ID_SALLY; id <= ZMChars::ID_REMINGTON; ++id) {
-    pictures[faceNext(id)] = {names.charName(id) + " >", faceColour(id)};
-    pictures[faceNext(id) + 2] = {"< " + names.charName(id), faceColour(id)};
+    pictures[faceNext(id)] = {names.charName(id) + " >", characterColour(id)};
+    pictures[faceNext(id) + 2] = {"< " + names.charName(id), characterColour(id)};
   }
   for (std::uint32_t id = ZMClues::ID_POLICE_FILE; id < ZMClues::ID_OFFICE_KEY; ++id) {
     pictures[clueNext(id)] = {names.clueName(id) + " >", ink::kOpen};
@@ -103,10 +95,31 @@ void browseDesign(MovieWriter& m, const CaseNames& names) {
   m.clip("Browse", browse);
 }
 
-void browseButtons(ClipSpec& main, int& depth) {
-  main.place(Placement("Browse").named("prev").onDepth(depth++).at(kPrevX, kBrowseY));
-  main.place(Placement("Browse").named("next").onDepth(depth++).at(kNextX, kBrowseY));
-}
+// A menu as it is written: the movie, its main clip with the panel and the
+// heading placed, and the next depth free.
+struct Menu {
+  Menu(const std::string& symbol_, const std::string& heading, const CaseNames* browse_, int frames = 1)
+      : m(symbol_), main(frames), symbol(symbol_), browses(browse_ != nullptr) {
+    panel(m, heading);
+    if (browse_) browseDesign(m, *browse_);
+    if (frames > 1) main.stopsEverywhere();
+    withPanel(main, depth);
+  }
+  // The browse buttons above everything else, then the main clip; the file.
+  std::string finish() {
+    if (browses) {
+      main.place(Placement("Browse").named("prev").onDepth(depth++).at(kPrevX, kBrowseY));
+      main.place(Placement("Browse").named("next").onDepth(depth++).at(kNextX, kBrowseY));
+    }
+    m.clip(symbol, main);
+    return m.json();
+  }
+  MovieWriter m;
+  ClipSpec main;
+  int depth = 0;
+  std::string symbol;
+  bool browses;
+};
 
 // --- 2. The overview --------------------------------------------------------------------
 
@@ -141,13 +154,9 @@ std::string menuHint(int frame) {
 }
 
 std::string overviewMovie(const CaseNames& names) {
-  MovieWriter m("Overview");
-  panel(m, "Case file");
-  ClipSpec main;
-  int depth = 0;
-  withPanel(main, depth);
+  Menu menu("Overview", "Case file", nullptr);
   const auto percent = [](int f) { return std::to_string(f - 1) + " %"; };
-  countingClip(m, "Percent", 101, 120, 48, percent, 26);
+  countingClip(menu.m, "Percent", 101, 120, 48, percent, 26);
   const struct {
     const char* child;
     const char* words;
@@ -158,31 +167,30 @@ std::string overviewMovie(const CaseNames& names) {
   double y = -220;
   for (const auto& d : displays) {
     const std::string label = std::string(d.child) + "Words";
-    m.text(label, TextSpec(300, 40).plain(d.words).sized(26).coloured(ink::kText).boldFace());
-    main.place(Placement(label).onDepth(depth++).at(60, y + 6));
-    main.place(Placement("Percent").named(d.child).onDepth(depth++).at(360, y));
+    menu.m.text(label, TextSpec(300, 40).plain(d.words).sized(26).coloured(ink::kText).boldFace());
+    menu.main.place(Placement(label).onDepth(menu.depth++).at(60, y + 6));
+    menu.main.place(Placement("Percent").named(d.child).onDepth(menu.depth++).at(360, y));
     y += 70;
   }
   int challenges = 0;
   for (std::size_t i = 0; i < names.chars().size(); ++i)
     challenges += names.chars().itemAt(i)->challengeMindID ? 1 : 0;
   countingClip(
-      m, "Challenges", challenges + 1, 300, 48,
+      menu.m, "Challenges", challenges + 1, 300, 48,
       [challenges](int f) {
         return std::to_string(f - 1) + " of " + std::to_string(challenges) + " challenges won";
       },
       22);
-  main.place(Placement("Challenges").named("challenges").onDepth(depth++).at(60, y));
-  countingClip(m, "Hints", 24, 800, 60, menuHint, 18);
-  main.place(Placement("Hints").named("hints").onDepth(depth++).at(40, 150));
-  plateClip(m, "SuspectsButton", 220, 70, ink::kSeen, "Suspects", 26);
-  plateClip(m, "CluesButton", 220, 70, ink::kSeen, "Clues", 26);
-  plateClip(m, "NotesButton", 220, 70, ink::kSeen, "Area notes", 26);
-  main.place(Placement("SuspectsButton").named("suspects").onDepth(depth++).at(560, -230));
-  main.place(Placement("CluesButton").named("clues").onDepth(depth++).at(560, -130));
-  main.place(Placement("NotesButton").named("notes").onDepth(depth++).at(560, -30));
-  m.clip("Overview", main);
-  return m.json();
+  menu.main.place(Placement("Challenges").named("challenges").onDepth(menu.depth++).at(60, y));
+  countingClip(menu.m, "Hints", 24, 800, 60, menuHint, 18);
+  menu.main.place(Placement("Hints").named("hints").onDepth(menu.depth++).at(40, 150));
+  plateClip(menu.m, "SuspectsButton", 220, 70, ink::kSeen, "Suspects", 26);
+  plateClip(menu.m, "CluesButton", 220, 70, ink::kSeen, "Clues", 26);
+  plateClip(menu.m, "NotesButton", 220, 70, ink::kSeen, "Area notes", 26);
+  menu.main.place(Placement("SuspectsButton").named("suspects").onDepth(menu.depth++).at(560, -230));
+  menu.main.place(Placement("CluesButton").named("clues").onDepth(menu.depth++).at(560, -130));
+  menu.main.place(Placement("NotesButton").named("notes").onDepth(menu.depth++).at(560, -30));
+  return menu.finish();
 }
 
 // --- 3. The suspects -------------------------------------------------------------------
@@ -228,7 +236,7 @@ void meter(MovieWriter& m) {
 void face(MovieWriter& m, const std::string& symbol, std::uint32_t id, const std::string& name, double w,
           double h) {
   m.shape(symbol + "Shape",
-          {Rect(0, 0, w, h, faceColour(id)).rounded(14).outlined(3, ink::kInk),
+          {Rect(0, 0, w, h, characterColour(id)).rounded(14).outlined(3, ink::kInk),
            Circle(w / 2, h * 0.38, std::min(w, h) * 0.22, ink::kPaper).outlined(2, ink::kInk),
            Ellipse(w / 2 - std::min(w, h) * 0.3, h * 0.62, std::min(w, h) * 0.6, h * 0.3, ink::kPaper)
                .outlined(2, ink::kInk)});
@@ -249,57 +257,45 @@ std::vector<std::shared_ptr<Char>> profiled(const CaseNames& names) {
 }
 
 std::string suspectsMovie(const CaseNames& names) {
-  MovieWriter m("Suspects");
-  panel(m, "Suspects");
-  meter(m);
-  browseDesign(m, names);
-  ClipSpec main;
-  int depth = 0;
-  withPanel(main, depth);
+  Menu menu("Suspects", "Suspects", &names);
+  meter(menu.m);
   const auto people = profiled(names);
   for (std::size_t i = 0; i < people.size(); ++i) {
     const Char& c = *people[i];
-    face(m, "Face_" + c.name, c.id, c.name, 140, 130);
-    m.shape("Pressed_" + c.name, {Rect(-4, -4, 148, 138, ink::kPressed).rounded(16)});
+    face(menu.m, "Face_" + c.name, c.id, c.name, 140, 130);
+    menu.m.shape("Pressed_" + c.name, {Rect(-4, -4, 148, 138, ink::kPressed).rounded(16)});
     // Frame 1 up, frame 2 pressed; the meter on both.
-    m.clip("Suspect_" + c.name, ClipSpec(2)
-                                    .stopsEverywhere()
-                                    .place(Placement("Pressed_" + c.name).onFrames(2, 2))
-                                    .place(Placement("Face_" + c.name).onDepth(1))
-                                    .place(Placement("Meter").named("suspicion").onDepth(2).at(18, 138)));
+    menu.m.clip("Suspect_" + c.name,
+                ClipSpec(2)
+                    .stopsEverywhere()
+                    .place(Placement("Pressed_" + c.name).onFrames(2, 2))
+                    .place(Placement("Face_" + c.name).onDepth(1))
+                    .place(Placement("Meter").named("suspicion").onDepth(2).at(18, 138)));
     const double x = 30 + static_cast<double>(i % 5) * 168, y = -255 + static_cast<double>(i / 5) * 215;
-    main.place(Placement("Suspect_" + c.name).named(c.name).onDepth(depth++).at(x, y));
+    menu.main.place(Placement("Suspect_" + c.name).named(c.name).onDepth(menu.depth++).at(x, y));
   }
-  browseButtons(main, depth);
-  m.clip("Suspects", main);
-  return m.json();
+  return menu.finish();
 }
 
 // One suspect: a frame per profile page, the tabs and the profile clip
 // with its three pages (the challenge and meter, facts 1 to 4, facts 5 to 8).
 std::string suspectMovie(const CaseNames& names) {
-  MovieWriter m("Suspect");
-  panel(m, "Suspect");
-  meter(m);
-  browseDesign(m, names);
   const auto people = profiled(names);
   int frames = 0;
   for (const auto& c : people) frames = std::max(frames, static_cast<int>(c->profileFrame));
-  ClipSpec main(frames);
-  main.stopsEverywhere();
-  int depth = 0;
-  withPanel(main, depth);
+  Menu menu("Suspect", "Suspect", &names, frames);
+  meter(menu.m);
   for (const auto& c : people) {
     const int f = static_cast<int>(c->profileFrame);
-    face(m, "Face_" + c->name, c->id, c->name, 260, 250);
-    m.text("About_" + c->name,
-           TextSpec(260, 90)
-               .plain("Profile page " + std::to_string(f) + ": what the detective knows of " + c->name + ".")
-               .wrapped()
-               .sized(16)
-               .coloured(ink::kText));
-    main.place(Placement("Face_" + c->name).onDepth(100).onFrames(f, f).at(30, -250));
-    main.place(Placement("About_" + c->name).onDepth(101).onFrames(f, f).at(30, 10));
+    face(menu.m, "Face_" + c->name, c->id, c->name, 260, 250);
+    menu.m.text("About_" + c->name, TextSpec(260, 90)
+                                        .plain("Profile page " + std::to_string(f) +
+                                               ": what the detective knows of " + c->name + ".")
+                                        .wrapped()
+                                        .sized(16)
+                                        .coloured(ink::kText));
+    menu.main.place(Placement("Face_" + c->name).onDepth(100).onFrames(f, f).at(30, -250));
+    menu.main.place(Placement("About_" + c->name).onDepth(101).onFrames(f, f).at(30, 10));
   }
   // The tabs: frame 1 chosen, frame 2 not.
   const struct {
@@ -309,33 +305,33 @@ std::string suspectMovie(const CaseNames& names) {
   double x = 320;
   for (const auto& t : tabs) {
     const std::string s = std::string(t.child);
-    labelledPlate(m, s + "On", 170, 44, ink::kInk, t.words, 18);
-    labelledPlate(m, s + "Off", 170, 44, ink::kLocked, t.words, 18);
-    m.clip(s, stateClip({s + "On", s + "Off"}));
-    main.place(Placement(s).named(t.child).onDepth(depth++).at(x, -250));
+    labelledPlate(menu.m, s + "On", 170, 44, ink::kInk, t.words, 18);
+    labelledPlate(menu.m, s + "Off", 170, 44, ink::kLocked, t.words, 18);
+    menu.m.clip(s, stateClip({s + "On", s + "Off"}));
+    menu.main.place(Placement(s).named(t.child).onDepth(menu.depth++).at(x, -250));
     x += 180;
   }
   // The fact lines: the words and the stone, frame 1 plain, 2 suspicious.
-  labelledPlate(m, "StonePlain", 44, 44, ink::kLocked, "", 10);
-  labelledPlate(m, "StoneMarked", 44, 44, ink::kAlert, "!", 24);
-  m.clip("Stone", stateClip({"StonePlain", "StoneMarked"}));
-  m.shape("LinePlate", {Rect(0, 0, 530, 56, ink::kPaper).rounded(10).outlined(2, ink::kInk)});
+  labelledPlate(menu.m, "StonePlain", 44, 44, ink::kLocked, "", 10);
+  labelledPlate(menu.m, "StoneMarked", 44, 44, ink::kAlert, "!", 24);
+  menu.m.clip("Stone", stateClip({"StonePlain", "StoneMarked"}));
+  menu.m.shape("LinePlate", {Rect(0, 0, 530, 56, ink::kPaper).rounded(10).outlined(2, ink::kInk)});
   ClipSpec profile(3);
   profile.stopsEverywhere();
   profile.place(Placement("ChallengeMark").named("challenge").onFrames(1, 1).at(20, 20).scaled(2, 2));
   profile.place(Placement("Meter").named("suspicion").onDepth(1).onFrames(1, 1).at(20, 110).scaled(2, 2));
   for (int n = 1; n <= MenuProfileScreen::FACT_LINES; ++n) {
     const std::string line = "Info" + std::to_string(n);
-    m.text(line + "Words",
-           TextSpec(450, 50)
-               .plain("Fact " + std::to_string(n) + ": found. Tap it to mark it suspicious, or not.")
-               .wrapped()
-               .sized(16)
-               .coloured(ink::kText));
-    m.clip(line, ClipSpec()
-                     .place(Placement("LinePlate"))
-                     .place(Placement(line + "Words").onDepth(1).at(66, 4))
-                     .place(Placement("Stone").named("stone").onDepth(2).at(8, 6)));
+    menu.m.text(line + "Words",
+                TextSpec(450, 50)
+                    .plain("Fact " + std::to_string(n) + ": found. Tap it to mark it suspicious, or not.")
+                    .wrapped()
+                    .sized(16)
+                    .coloured(ink::kText));
+    menu.m.clip(line, ClipSpec()
+                          .place(Placement("LinePlate"))
+                          .place(Placement(line + "Words").onDepth(1).at(66, 4))
+                          .place(Placement("Stone").named("stone").onDepth(2).at(8, 6)));
     const int page = 2 + (n - 1) / MenuProfileScreen::FACTS_PER_PAGE;
     const int row = (n - 1) % MenuProfileScreen::FACTS_PER_PAGE;
     profile.place(Placement(line)
@@ -344,11 +340,9 @@ std::string suspectMovie(const CaseNames& names) {
                       .onFrames(page, page)
                       .at(0, row * 66));
   }
-  m.clip("Profile", profile);
-  main.place(Placement("Profile").named("profile").onDepth(depth++).at(320, -190));
-  browseButtons(main, depth);
-  m.clip("Suspect", main);
-  return m.json();
+  menu.m.clip("Profile", profile);
+  menu.main.place(Placement("Profile").named("profile").onDepth(menu.depth++).at(320, -190));
+  return menu.finish();
 }
 
 // --- 4. The clues --------------------------------------------------------------------------
@@ -363,16 +357,12 @@ std::vector<std::shared_ptr<Clue>> listedClues(const CaseNames& names) {
 }
 
 std::string cluesMovie(const CaseNames& names) {
-  MovieWriter m("Clues");
-  panel(m, "Clues");
-  browseDesign(m, names);
-  ClipSpec main;
-  int depth = 0;
-  withPanel(main, depth);
+  Menu menu("Clues", "Clues", &names);
   // The slime that Weybridge leaves on what he is shown: a drop running down.
-  m.shape("SlimeDrop", {Ellipse(-10, 0, 20, 26, "#7fbf3f").alpha(0.8).outlined(1, "#3f7f1f")});
-  m.clip("Slime", ClipSpec(24).place(
-                      Placement("SlimeDrop").keyed(Key(1).at(30, 0).tweened()).keyed(Key(24).at(30, 40))));
+  menu.m.shape("SlimeDrop", {Ellipse(-10, 0, 20, 26, "#7fbf3f").alpha(0.8).outlined(1, "#3f7f1f")});
+  menu.m.clip(
+      "Slime",
+      ClipSpec(24).place(Placement("SlimeDrop").keyed(Key(1).at(30, 0).tweened()).keyed(Key(24).at(30, 40))));
   const auto& categories = names.clues().catagories;
   std::map<std::uint32_t, int> row;
   for (const auto& [id, name] : categories) {
@@ -383,11 +373,11 @@ std::string cluesMovie(const CaseNames& names) {
     header.stopsEverywhere();
     for (int chapter = 1; chapter <= 4; ++chapter) {
       const std::string look = "Header_" + name + std::to_string(chapter);
-      labelledPlate(m, look, 150, 64, ink::kInk, name + " (ch. " + std::to_string(chapter) + ")", 15);
+      labelledPlate(menu.m, look, 150, 64, ink::kInk, name + " (ch. " + std::to_string(chapter) + ")", 15);
       header.place(Placement(look).onFrames(chapter, chapter));
     }
-    m.clip("Header_" + name, header);
-    main.place(Placement("Header_" + name).named(name).onDepth(depth++).at(20, y));
+    menu.m.clip("Header_" + name, header);
+    menu.main.place(Placement("Header_" + name).named(name).onDepth(menu.depth++).at(20, y));
   }
   std::map<std::uint32_t, int> column;
   for (const auto& c : listedClues(names)) {
@@ -395,22 +385,20 @@ std::string cluesMovie(const CaseNames& names) {
     const int col = column[c->catagory]++;
     const double x = 180 + col * 86, y = -250 + row[c->catagory] * 96;
     const std::string id = std::to_string(c->id);
-    m.shape("ClueShape" + id, {Rect(0, 0, 80, 64, ink::kPaper).rounded(8).outlined(2, ink::kInk)});
-    m.text("ClueWords" + id, TextSpec(76, 60)
-                                 .plain(id + "\n" + c->name)
-                                 .wrapped()
-                                 .sized(11)
-                                 .coloured(ink::kText)
-                                 .aligned("center"));
-    m.clip(
+    menu.m.shape("ClueShape" + id, {Rect(0, 0, 80, 64, ink::kPaper).rounded(8).outlined(2, ink::kInk)});
+    menu.m.text("ClueWords" + id, TextSpec(76, 60)
+                                      .plain(id + "\n" + c->name)
+                                      .wrapped()
+                                      .sized(11)
+                                      .coloured(ink::kText)
+                                      .aligned("center"));
+    menu.m.clip(
         "Clue" + id,
         ClipSpec().place(Placement("ClueShape" + id)).place(Placement("ClueWords" + id).onDepth(1).at(2, 4)));
-    main.place(Placement("Clue" + id).named("clue" + id).onDepth(depth++).at(x, y));
-    main.place(Placement("Slime").named("slime" + id).onDepth(depth++).at(x, y));
+    menu.main.place(Placement("Clue" + id).named("clue" + id).onDepth(menu.depth++).at(x, y));
+    menu.main.place(Placement("Slime").named("slime" + id).onDepth(menu.depth++).at(x, y));
   }
-  browseButtons(main, depth);
-  m.clip("Clues", main);
-  return m.json();
+  return menu.finish();
 }
 
 // The film clue's page: its eight sound buttons and the timeline that
@@ -441,41 +429,33 @@ void filmPage(MovieWriter& m, ClipSpec& page, int frame, int& depth) {
 }
 
 std::string clueMovie(const CaseNames& names) {
-  MovieWriter m("Clue");
-  panel(m, "Clue");
-  browseDesign(m, names);
   const auto clues = listedClues(names);
   int frames = 0;
   for (const auto& c : clues)
     for (std::uint32_t p : c->pages) frames = std::max(frames, static_cast<int>(p));
-  ClipSpec main(frames);
-  main.stopsEverywhere();
-  int depth = 0;
-  withPanel(main, depth);
-  const int firstPageDepth = 1000;
-  int pageDepth = firstPageDepth;
+  Menu menu("Clue", "Clue", &names, frames);
   for (const auto& c : clues) {
     const std::string id = std::to_string(c->id);
     for (std::size_t k = 0; k < c->pages.size(); ++k) {
       const int f = static_cast<int>(c->pages[k]);
       const std::string page = "Page" + std::to_string(f);
-      m.shape(page + "Picture", {Rect(0, 0, 240, 200, ink::kPaper).rounded(12).outlined(3, ink::kInk),
-                                 Circle(120, 90, 50, faceColour(c->id)).outlined(2, ink::kInk)});
-      m.text(page + "Title", TextSpec(560, 80)
-                                 .plain("Clue " + id + ": " + c->name + "\npage " + std::to_string(k + 1) +
-                                        " of " + std::to_string(c->pages.size()))
-                                 .wrapped()
-                                 .sized(24)
-                                 .coloured(ink::kInk)
-                                 .boldFace());
-      main.place(Placement(page + "Picture").onDepth(pageDepth++).onFrames(f, f).at(30, -250));
-      main.place(Placement(page + "Title").onDepth(pageDepth++).onFrames(f, f).at(300, -250));
+      menu.m.shape(page + "Picture", {Rect(0, 0, 240, 200, ink::kPaper).rounded(12).outlined(3, ink::kInk),
+                                      Circle(120, 90, 50, characterColour(c->id)).outlined(2, ink::kInk)});
+      menu.m.text(page + "Title", TextSpec(560, 80)
+                                      .plain("Clue " + id + ": " + c->name + "\npage " +
+                                             std::to_string(k + 1) + " of " + std::to_string(c->pages.size()))
+                                      .wrapped()
+                                      .sized(24)
+                                      .coloured(ink::kInk)
+                                      .boldFace());
+      menu.main.place(Placement(page + "Picture").onDepth(menu.depth++).onFrames(f, f).at(30, -250));
+      menu.main.place(Placement(page + "Title").onDepth(menu.depth++).onFrames(f, f).at(300, -250));
       // The fact lines: frame 1 not found yet, 2 to 5 as told in chapters 1 to 4.
       for (std::uint32_t n = 1; n <= c->infoNum; ++n) {
         const std::string line = "Line" + id + "_" + std::to_string(n);
-        if (!m.has(line)) {
+        if (!menu.m.has(line)) {
           countingClip(
-              m, line, 5, 820, 44,
+              menu.m, line, 5, 820, 44,
               [n](int lf) {
                 return lf == 1 ? "Fact " + std::to_string(n) + ": not found yet"
                                : "Fact " + std::to_string(n) + ", as the case stands in chapter " +
@@ -483,79 +463,64 @@ std::string clueMovie(const CaseNames& names) {
               },
               17);
         }
-        main.place(Placement(line)
-                       .named("info" + std::to_string(n))
-                       .onDepth(pageDepth++)
-                       .onFrames(f, f)
-                       .at(30, -30 + (n - 1) * 50.0));
+        menu.main.place(Placement(line)
+                            .named("info" + std::to_string(n))
+                            .onDepth(menu.depth++)
+                            .onFrames(f, f)
+                            .at(30, -30 + (n - 1) * 50.0));
       }
       // The tabs of a clue of several pages: frame 1, the chosen one 2.
       if (c->pages.size() > 1) {
         for (std::size_t t = 0; t < c->pages.size(); ++t) {
           const std::string tab = "Tab" + std::to_string(t + 1);
-          if (!m.has(tab)) {
-            labelledPlate(m, tab + "Off", 110, 40, ink::kLocked, "page " + std::to_string(t + 1), 16);
-            labelledPlate(m, tab + "On", 110, 40, ink::kInk, "page " + std::to_string(t + 1), 16);
-            m.clip(tab, stateClip({tab + "Off", tab + "On"}));
+          if (!menu.m.has(tab)) {
+            labelledPlate(menu.m, tab + "Off", 110, 40, ink::kLocked, "page " + std::to_string(t + 1), 16);
+            labelledPlate(menu.m, tab + "On", 110, 40, ink::kInk, "page " + std::to_string(t + 1), 16);
+            menu.m.clip(tab, stateClip({tab + "Off", tab + "On"}));
           }
-          main.place(Placement(tab)
-                         .named("page" + std::to_string(t + 1))
-                         .onDepth(pageDepth++)
-                         .onFrames(f, f)
-                         .at(300 + static_cast<double>(t) * 120, -150));
+          menu.main.place(Placement(tab)
+                              .named("page" + std::to_string(t + 1))
+                              .onDepth(menu.depth++)
+                              .onFrames(f, f)
+                              .at(300 + static_cast<double>(t) * 120, -150));
         }
       }
-      if (c->interactive) filmPage(m, main, f, pageDepth);
+      if (c->interactive) filmPage(menu.m, menu.main, f, menu.depth);
     }
   }
-  browseButtons(main, pageDepth);
-  m.clip("Clue", main);
-  return m.json();
+  return menu.finish();
 }
 
 // --- 5. The areas ------------------------------------------------------------------------
 
 std::string areasMovie(const CaseNames& names, const std::vector<Place>& places) {
-  MovieWriter m("Areas");
-  panel(m, "Area notes");
-  browseDesign(m, names);
-  ClipSpec main;
-  int depth = 0;
-  withPanel(main, depth);
-  m.text("AreasHint",
-         TextSpec(500, 30).plain("Choose a place you have been to.").sized(18).coloured(ink::kMuted));
-  main.place(Placement("AreasHint").onDepth(depth++).at(330, kPanelTop + 26));
-  locationsClip(m, places, {20, -250, 860, 170});
-  main.place(Placement("Locations").named("locations").onDepth(depth++));
-  browseButtons(main, depth);
-  m.clip("Areas", main);
-  return m.json();
+  Menu menu("Areas", "Area notes", &names);
+  menu.m.text("AreasHint",
+              TextSpec(500, 30).plain("Choose a place you have been to.").sized(18).coloured(ink::kMuted));
+  menu.main.place(Placement("AreasHint").onDepth(menu.depth++).at(330, kPanelTop + 26));
+  locationsClip(menu.m, places, {20, -250, 860, 170});
+  menu.main.place(Placement("Locations").named("locations").onDepth(menu.depth++));
+  return menu.finish();
 }
 
 std::string notesMovie(const CaseNames& names, const std::vector<Place>& places) {
-  MovieWriter m("Notes");
-  panel(m, "Area notes");
-  browseDesign(m, names);
   std::vector<const Place*> mains;
   for (const Place& p : places) {
     if (p.area->isMainArea()) mains.push_back(&p);
   }
-  ClipSpec main(static_cast<int>(mains.size()));
-  main.stopsEverywhere();
-  int depth = 0;
-  withPanel(main, depth);
-  int pageDepth = 1000;
+  Menu menu("Notes", "Area notes", &names, static_cast<int>(mains.size()));
   for (std::size_t i = 0; i < mains.size(); ++i) {
     const Area& a = *mains[i]->area;
     const int f = static_cast<int>(i + 1);
-    main.label(a.name, f);
-    m.text("Title_" + a.name,
-           TextSpec(800, 40).plain(mains[i]->title).sized(28).coloured(ink::kInk).boldFace());
-    main.place(Placement("Title_" + a.name).onDepth(pageDepth++).onFrames(f, f).at(30, -250));
+    menu.main.label(a.name, f);
+    menu.m.text("Title_" + a.name,
+                TextSpec(800, 40).plain(mains[i]->title).sized(28).coloured(ink::kInk).boldFace());
+    menu.main.place(Placement("Title_" + a.name).onDepth(menu.depth++).onFrames(f, f).at(30, -250));
     if (a.infoNum == 0) {
-      m.text("Empty_" + a.name,
-             TextSpec(800, 40).plain("Nothing to note here.").sized(20).coloured(ink::kMuted).italicFace());
-      main.place(Placement("Empty_" + a.name).onDepth(pageDepth++).onFrames(f, f).at(30, -190));
+      menu.m.text(
+          "Empty_" + a.name,
+          TextSpec(800, 40).plain("Nothing to note here.").sized(20).coloured(ink::kMuted).italicFace());
+      menu.main.place(Placement("Empty_" + a.name).onDepth(menu.depth++).onFrames(f, f).at(30, -190));
     }
     for (std::uint32_t n = 1; n <= a.infoNum; ++n) {
       const std::string line = "Note_" + a.name + std::to_string(n);
@@ -563,21 +528,19 @@ std::string notesMovie(const CaseNames& names, const std::vector<Place>& places)
       const FactRow* row = rowOf({FactList::Note, a.id, n});
       if (const auto* at = row ? std::get_if<OnPage>(&row->source) : nullptr)
         where += ", examine page " + std::to_string(at->page);
-      labelledPlate(m, line + "Found", 820, 48, ink::kPaper,
+      labelledPlate(menu.m, line + "Found", 820, 48, ink::kPaper,
                     "Note " + std::to_string(n) + ": noted at " + where + ".", 18, ink::kText);
-      labelledPlate(m, line + "Not", 820, 48, ink::kLocked, "Note " + std::to_string(n) + ": not noted yet",
-                    18);
-      m.clip(line, stateClip({line + "Found", line + "Not"}));
-      main.place(Placement(line)
-                     .named("note" + std::to_string(n))
-                     .onDepth(pageDepth++)
-                     .onFrames(f, f)
-                     .at(30, -190 + (n - 1) * 60.0));
+      labelledPlate(menu.m, line + "Not", 820, 48, ink::kLocked,
+                    "Note " + std::to_string(n) + ": not noted yet", 18);
+      menu.m.clip(line, stateClip({line + "Found", line + "Not"}));
+      menu.main.place(Placement(line)
+                          .named("note" + std::to_string(n))
+                          .onDepth(menu.depth++)
+                          .onFrames(f, f)
+                          .at(30, -190 + (n - 1) * 60.0));
     }
   }
-  browseButtons(main, pageDepth);
-  m.clip("Notes", main);
-  return m.json();
+  return menu.finish();
 }
 
 }  // namespace

@@ -10,6 +10,13 @@ std::string moviePath(std::string_view relative) {
   return path;
 }
 
+std::string characterColour(std::uint32_t charID) {
+  static const char* const colours[] = {"#b5651d", "#2f6f8f", "#c0508a", "#8a5cc0", "#3c8a5a",
+                                        "#c08a30", "#5a6fb0", "#a04040", "#4a8a8a", "#6b8e23",
+                                        "#7a4a2a", "#555577", "#2a5a7a"};
+  return colours[charID % std::size(colours)];
+}
+
 std::string menuMoviePath(std::string_view stem) { return moviePath("menus/" + std::string(stem)); }
 
 // --- Pieces ----------------------------------------------------------------------------

@@ -28,6 +28,9 @@ inline constexpr const char* kAlert = "#a8322a";
 inline constexpr const char* kBadge = "#f2c744";
 }  // namespace ink
 
+// A colour per character, for their faces: the same on every screen.
+std::string characterColour(std::uint32_t charID);
+
 // The path of a movie in the pack: the movie folder + `relative` (with its
 // extension when it has none).
 std::string moviePath(std::string_view relative);

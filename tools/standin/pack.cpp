@@ -84,13 +84,10 @@ void Pack::finish() {
 const std::vector<Generator>& generators() {
   static const std::vector<Generator> list{
       {"areas", "every place: img/areas/N/NVrim.amf, its atlases (PNG + .xml) and NExam.amf", writeAreas},
-      {"boxes", "every place's examine box: movies/centralboxes/, pages with their fact markers", writeBoxes},
-      {"map", "the map: movies/menus/MapGraphic.json, a location per main area and a line per path",
-       writeMap},
-      {"casefile", "the case file's seven menus: movies/menus/, the browse design, the remarks on a mark",
-       writeCaseFileMenus},
-      {"talk", "the conversations (movies/talk/NAME.json, spoken lines as tones), the talk menu, surprised clips",
-       writeTalk},
+      {"boxes", "every place's examine box with its fact markers (movies/centralboxes/)", writeBoxes},
+      {"map", "the map: a location per main area, a line per path (movies/menus/)", writeMap},
+      {"casefile", "the case file's seven menus, the remarks on a mark (movies/menus/)", writeCaseFileMenus},
+      {"talk", "the conversations and their spoken lines, the talk menu, the surprised clips", writeTalk},
       {"sounds", "music, ambience, effects, walking sounds and examine clips (MP3 tones)", writeSounds},
   };
   return list;

@@ -31,14 +31,6 @@ bool waits(Kind k) {
 constexpr double kBubbleX = -450, kBubbleY = 90, kBubbleW = 900, kBubbleH = 170;
 constexpr double kPanelX = -180, kPromptY = -250, kButtonW = 560, kButtonH = 60;
 
-// A colour per character, for their faces.
-std::string colourOf(std::uint32_t id) {
-  static const char* const colours[] = {"#b5651d", "#2f6f8f", "#c0508a", "#8a5cc0", "#3c8a5a",
-                                        "#c08a30", "#5a6fb0", "#a04040", "#4a8a8a", "#6b8e23",
-                                        "#7a4a2a", "#555577", "#2a5a7a"};
-  return colours[id % std::size(colours)];
-}
-
 int wordsIn(const std::string& s) {
   std::istringstream in(s);
   int n = 0;
@@ -174,7 +166,7 @@ int lineTenths(const std::string& words) {
 void portraitSymbol(MovieWriter& m, const std::string& symbol, std::uint32_t charID,
                     const std::string& name) {
   const double w = 240, h = 230;
-  m.shape(symbol + "Shape", {Rect(0, 0, w, h, colourOf(charID)).rounded(16).outlined(3, ink::kInk),
+  m.shape(symbol + "Shape", {Rect(0, 0, w, h, characterColour(charID)).rounded(16).outlined(3, ink::kInk),
                              Ellipse(w / 2 - 70, h * 0.5, 140, h * 0.26, ink::kPaper).outlined(2, ink::kInk),
                              Circle(w / 2, h * 0.32, 42, ink::kPaper).outlined(2, ink::kInk)});
   m.text(symbol + "Name",
@@ -232,7 +224,7 @@ std::string TimelineWriter::bubble(const std::string& symbol, const Said& said) 
   std::string who = names_.charName(said.speaker);
   if (!who.empty()) who[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(who[0])));
   movie_.text(symbol + "Who",
-              TextSpec(600, 30).plain(who).sized(20).coloured(colourOf(said.speaker)).boldFace());
+              TextSpec(600, 30).plain(who).sized(20).coloured(characterColour(said.speaker)).boldFace());
   movie_.text(symbol + "Words",
               TextSpec(kBubbleW - 50, 90).plain(said.words).wrapped().sized(22).coloured(ink::kText));
   movie_.clip(symbol,

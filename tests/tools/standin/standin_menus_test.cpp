@@ -23,11 +23,18 @@ class StandinMenus : public StandinFixture {
         clues(std::make_shared<ZMClues>()) {}
 
   std::shared_ptr<MovieClip> menu(const std::string& stem) {
-    const auto movie = packMovie("movies/menus/" + stem + ".json");
-    EXPECT_TRUE(movie.library) << movie.error;
-    if (!movie.library) return nullptr;
-    keep.push_back(mainClipOf(*movie.library));
-    return keep.back();
+    return packMainClip("movies/menus/" + stem + ".json");
+  }
+  // A selection and its page, both browsing with the shared design.
+  std::pair<std::shared_ptr<MovieClip>, std::shared_ptr<MovieClip>> browsing(const std::string& selection,
+                                                                             const std::string& page) {
+    auto pair = std::pair{menu(selection), menu(page)};
+    for (const auto& m : {pair.first, pair.second}) {
+      if (!m) continue;
+      EXPECT_TRUE(clipOf(*m, "next", 137));
+      EXPECT_TRUE(clipOf(*m, "prev", 137));
+    }
+    return pair;
   }
 
   // Whether a child is a clip of that many frames.
@@ -40,16 +47,10 @@ class StandinMenus : public StandinFixture {
              << name << " has " << c->totalFrames() << " frames, not " << frames;
     return ::testing::AssertionSuccess();
   }
-  // Browsing menus: the shared design of 137 pictures on next and prev.
-  static void expectBrowse(const MovieClip& menu) {
-    EXPECT_TRUE(clipOf(menu, "next", 137));
-    EXPECT_TRUE(clipOf(menu, "prev", 137));
-  }
 
   std::shared_ptr<ZMAreas> areas;
   std::shared_ptr<ZMChars> chars;
   std::shared_ptr<ZMClues> clues;
-  std::vector<std::shared_ptr<MovieClip>> keep;
 };
 
 TEST_F(StandinMenus, theMapHasALocationPerMainAreaAndALinePerPath) {
@@ -106,11 +107,8 @@ TEST_F(StandinMenus, theOverviewHasItsDisplaysHintsAndSectionButtons) {
 }
 
 TEST_F(StandinMenus, theSuspectsHaveAButtonWithAMeterAndAPagePerProfile) {
-  const auto select = menu("ProfileSelectGraphic");
-  const auto page = menu("ProfileGraphic");
+  const auto [select, page] = browsing("ProfileSelectGraphic", "ProfileGraphic");
   ASSERT_TRUE(select && page);
-  expectBrowse(*select);
-  expectBrowse(*page);
   int pages = 0;
   for (std::size_t i = 0; i < chars->size(); ++i) {
     const auto c = chars->itemAt(i);
@@ -147,11 +145,8 @@ TEST_F(StandinMenus, theSuspectsHaveAButtonWithAMeterAndAPagePerProfile) {
 }
 
 TEST_F(StandinMenus, everyListedClueHasAButtonAndItsPagesWithALinePerFact) {
-  const auto select = menu("ClueSelectGraphic");
-  const auto page = menu("ClueGraphic");
+  const auto [select, page] = browsing("ClueSelectGraphic", "ClueGraphic");
   ASSERT_TRUE(select && page);
-  expectBrowse(*select);
-  expectBrowse(*page);
   for (const auto& [id, name] : clues->catagories) EXPECT_TRUE(clipOf(*select, name, 4));
   for (std::size_t i = 0; i < clues->size(); ++i) {
     const auto c = clues->itemAt(i);
@@ -181,11 +176,8 @@ TEST_F(StandinMenus, everyListedClueHasAButtonAndItsPagesWithALinePerFact) {
 }
 
 TEST_F(StandinMenus, theAreasHaveTheMapsLocationsAndAPageOfNotesPerMainArea) {
-  const auto select = menu("AreaNotesSelectGraphic");
-  const auto page = menu("AreaNotesGraphic");
+  const auto [select, page] = browsing("AreaNotesSelectGraphic", "AreaNotesGraphic");
   ASSERT_TRUE(select && page);
-  expectBrowse(*select);
-  expectBrowse(*page);
   const auto locations = clipChild(*select, "locations");
   ASSERT_TRUE(locations);
   for (std::size_t i = 0; i < areas->size(); ++i) {

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "runtime/display/bitmap_data.h"
@@ -34,6 +34,17 @@ inline rt::display::MovieResult packMovie(const std::string& path) {
 // A fresh main clip of a movie that loaded.
 inline std::shared_ptr<rt::display::MovieClip> mainClipOf(const rt::display::MovieLibrary& movie) {
   return std::dynamic_pointer_cast<rt::display::MovieClip>(movie.instantiate(movie.main->name));
+}
+
+// A fresh main clip of a movie of the pack; null, with a failure naming the
+// reason, when the movie does not load.
+inline std::shared_ptr<rt::display::MovieClip> packMainClip(const std::string& path) {
+  const auto movie = packMovie(path);
+  if (!movie.library) {
+    ADD_FAILURE() << movie.error;
+    return nullptr;
+  }
+  return mainClipOf(*movie.library);
 }
 
 inline std::shared_ptr<rt::display::MovieClip> clipChild(const rt::display::DisplayObjectContainer& parent,

@@ -15,9 +15,8 @@ class StandinPictures : public StandinFixture {};
 constexpr double kCentreX = 512, kCentreY = 341.5;
 
 TEST_F(StandinPictures, anExamineBoxShowsItsPageWithTheMarkersBadge) {
-  const auto movie = packMovie("movies/centralboxes/CentralBoxAreaE.json");
-  ASSERT_TRUE(movie.library) << movie.error;
-  auto box = mainClipOf(*movie.library);
+  auto box = packMainClip("movies/centralboxes/CentralBoxAreaE.json");
+  ASSERT_TRUE(box);
   auto pages = clipChild(*box, "centralBox");
   ASSERT_TRUE(pages);
   pages->gotoAndStop(2);  // the black-and-white photo
@@ -37,9 +36,8 @@ TEST_F(StandinPictures, anExamineBoxShowsItsPageWithTheMarkersBadge) {
 // The map hangs from the right edge: its origin is the viewport's right
 // edge, its back button rests at the top left.
 TEST_F(StandinPictures, theMapShowsEveryLocationWithItsLinesAndAHint) {
-  const auto movie = packMovie("movies/menus/MapGraphic.json");
-  ASSERT_TRUE(movie.library) << movie.error;
-  auto map = mainClipOf(*movie.library);
+  auto map = packMainClip("movies/menus/MapGraphic.json");
+  ASSERT_TRUE(map);
   auto locations = clipChild(*map, "locations");
   ASSERT_TRUE(locations);
   // A fresh case's first steps: the dock visited and current, the entrance
@@ -89,9 +87,8 @@ TEST_F(StandinPictures, aConversationShowsItsQuestionsAndTitleCardsOverThePortra
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.movie);
-    const auto movie = packMovie(std::string("movies/talk/") + c.movie + ".json");
-    ASSERT_TRUE(movie.library) << movie.error;
-    auto main = mainClipOf(*movie.library);
+    auto main = packMainClip(std::string("movies/talk/") + c.movie + ".json");
+    ASSERT_TRUE(main);
     main->gotoAndStop(c.convoFrame);
     auto convo = std::dynamic_pointer_cast<rt::display::MovieClip>(main->getChildAt(0));
     ASSERT_TRUE(convo);
