@@ -2,21 +2,28 @@
 
 #include <cstdio>
 
-#include "game/zm_environment.h"
-#include "game/zm_music.h"
-#include "game/zm_sfx.h"
 #include "framework/data/areas/area_examine_data.h"
 #include "framework/data/game_data.h"
-#include "library/vrim/export/vrim_formatter.h"
 #include "framework/data/save/save_data.h"
 #include "framework/screens/area/area_vrim_data.h"
+#include "framework/screens/options/options_screen.h"
 #include "framework/screens/video/video_screen.h"
+#include "game/screens/title/title_screen.h"
+#include "game/zm_areas.h"
+#include "game/zm_chars.h"
+#include "game/zm_clues.h"
+#include "game/zm_environment.h"
+#include "game/zm_minds.h"
+#include "game/zm_music.h"
+#include "game/zm_sfx.h"
+#include "game/zm_story.h"
 #include "library/assets/asset_manager.h"
 #include "library/assets/sources/file_asset_source.h"
 #include "library/audio/audio.h"
 #include "library/screens/screens/vector_screen.h"
 #include "library/utils/key_log.h"
 #include "library/utils/omni_tick.h"
+#include "library/vrim/export/vrim_formatter.h"
 #include "runtime/app/launch.h"
 #include "runtime/core/timers.h"
 #include "runtime/core/trace.h"
@@ -53,8 +60,8 @@ void ZMGameAnd::construct() {
   setShowBlackBars(false);
   registerClassAliases();
   // Cutscenes play from the install directory, not from the asset tree.
-  VideoScreen::videoSource = "assets-vid-flv/";
-  VideoScreen::videoExtension = ".flv";
+  VideoScreen::videoSource = VIDEO_FOLDER;
+  VideoScreen::videoExtension = VIDEO_EXTENSION;
   // Every change is saved as it happens; this catches what waits for the
   // next area arrival (options, hints, solved puzzles).
   if (!saveOpenSlot) saveOpenSlot = [] { GameData::saveToSlot(); };
@@ -81,7 +88,8 @@ void ZMGameAnd::updateScales() {
 void ZMGameAnd::onStageResize(const ResizeEvent* event) {
   if (!_resized) {
     state_ = State::Waiting;
-    rt::setTimeout(OBB_DELAY_MS, [this] { loadObb(); }, alive_.token());
+    rt::setTimeout(
+        OBB_DELAY_MS, [this] { loadObb(); }, alive_.token());
   }
   ResizableStage::onStageResize(event);
 }
@@ -201,7 +209,25 @@ void ZMGameAnd::startGame() {
   Audio::speech = std::make_shared<AudioTrack>();
   Audio::ambient = std::make_shared<AudioTrack>(std::make_shared<ZMEnvironment>(), 0.4);
 
+  TitleScreen::makerSiteAddress = settings_.makerSiteAddress;
+  TitleScreen::sponsorSiteAddress = settings_.sponsorSiteAddress;
+  // Quitting from the options makes a later title screen, which keeps the
+  // set-up operation the first one was given.
+  OptionsScreen::makeTitleScreen = [] { return std::make_shared<TitleScreen>(); };
+  _screenManager->pushScreen(std::make_shared<TitleScreen>(&ZMGameAnd::setupGameData));
+
   addEventListener(rt::display::EventType::EnterFrame, this, [this](rt::display::Event&) { onEnterFrame(); });
+}
+
+void ZMGameAnd::setupGameData() {
+  rt::trace("[ZMGame.setupGameData]");
+  // Each table is in the registry before the next is built: the character
+  // table takes the chemistry puzzle's screen from the area table.
+  GameData::areaList = std::make_shared<ZMAreas>();
+  GameData::charList = std::make_shared<ZMChars>();
+  GameData::clueList = std::make_shared<ZMClues>();
+  GameData::mindList = std::make_shared<ZMMinds>();
+  GameData::story = std::make_shared<ZMStory>();
 }
 
 void ZMGameAnd::onResize() { placeLayers(app_.gpu(), _screenManager ? &_screenManager->display() : nullptr); }

@@ -3,7 +3,8 @@
 // stage. It scales the stage (1024 × 683 designed, up to 1024 × 768), then
 // waits for the first stage resize, finds the asset tree (the main expansion
 // file), mounts it as the asset source, starts the GPU display list and only
-// then builds the screen manager and the audio tracks (docs/entry.md).
+// then builds the screen manager, the audio tracks and the first title
+// screen (docs/entry.md).
 //
 //   constructed -> waiting 500 ms after the first resize -> querying the
 //   expansion file -> downloading | mounted (GPU starting) -> running
@@ -28,11 +29,20 @@ class ZMGameAnd : public ResizableStage {
   // From the first stage resize to the expansion-file query.
   static constexpr double OBB_DELAY_MS = 500;
   static constexpr int MAIN_VERSION = 1, PATCH_VERSION = 1;
+  // Where cutscenes lie, relative to the install directory, and their
+  // extension (the video screen's folder and extension).
+  static constexpr const char* VIDEO_FOLDER = "assets-vid-flv/";
+  static constexpr const char* VIDEO_EXTENSION = ".flv";
 
   struct Settings {
     // The application's store public key, handed to the download. A setting
     // of the build (ZM_STORE_PUBLIC_KEY), empty unless one is given.
     std::string storePublicKey;
+    // The web sites of the title's two browser buttons (the maker's and the
+    // sponsor's). Settings of the build (ZM_MAKER_SITE, ZM_SPONSOR_SITE),
+    // empty unless given.
+    std::string makerSiteAddress;
+    std::string sponsorSiteAddress;
     // Names the program in messages on stderr.
     std::string program = "zandermoor";
   };
@@ -64,6 +74,10 @@ class ZMGameAnd : public ResizableStage {
   void showHideBlackBars(bool show);
   // Every frame once running: the audio fades.
   void onEnterFrame();
+  // Builds the case's tables afresh, in their order (areas, characters,
+  // clues, deductions, story), and sets them into GameData. The title runs
+  // it each time a save slot is opened.
+  static void setupGameData();
   void handleActivate();
   // Saves the open slot (saveOpenSlot), then ends the application.
   void handleDeactivate();
@@ -101,8 +115,8 @@ class ZMGameAnd : public ResizableStage {
   void onStageResize(const ResizeEvent* event) override;
 
  private:
-  ZMGameAnd(std::unique_ptr<AppStageHost> host, rt::app::Application& app,
-            rt::app::ExpansionFiles& files, Settings settings);
+  ZMGameAnd(std::unique_ptr<AppStageHost> host, rt::app::Application& app, rt::app::ExpansionFiles& files,
+            Settings settings);
   void construct();
   void stopListeningForDownload();
   void failStart(const std::string& why);

@@ -13,8 +13,7 @@ namespace zmtest {
 
 class FakeSound : public rt::sound::Sound {
  public:
-  FakeSound(std::string bytesText, rt::sound::Encoding how)
-      : text(std::move(bytesText)), encoding(how) {}
+  FakeSound(std::string bytesText, rt::sound::Encoding how) : text(std::move(bytesText)), encoding(how) {}
   double lengthMs() const override { return 1000; }
 
   std::string text;  // the bytes it was made from
@@ -68,9 +67,8 @@ class FakeChannel : public rt::sound::Channel {
 
 class RecordingMixer : public rt::sound::Mixer {
  public:
-  std::shared_ptr<rt::sound::Channel> play(const std::shared_ptr<rt::sound::Sound>& sound,
-                                           double startMs, int loops, double volume,
-                                           double pan) override {
+  std::shared_ptr<rt::sound::Channel> play(const std::shared_ptr<rt::sound::Sound>& sound, double startMs,
+                                           int loops, double volume, double pan) override {
     if (full || !sound) return nullptr;
     auto channel = std::make_shared<FakeChannel>();
     channel->sound = sound;
@@ -95,12 +93,12 @@ class FakeSoundService {
  public:
   FakeSoundService() : mixer(std::make_shared<RecordingMixer>()) {
     rt::sound::setMixer(mixer);
-    rt::sound::setSoundFactory([this](std::vector<std::uint8_t> bytes, rt::sound::Encoding e)
-                                   -> std::shared_ptr<rt::sound::Sound> {
-      ++decodes;
-      if (bytes.empty()) return nullptr;
-      return std::make_shared<FakeSound>(std::string(bytes.begin(), bytes.end()), e);
-    });
+    rt::sound::setSoundFactory(
+        [this](std::vector<std::uint8_t> bytes, rt::sound::Encoding e) -> std::shared_ptr<rt::sound::Sound> {
+          ++decodes;
+          if (bytes.empty()) return nullptr;
+          return std::make_shared<FakeSound>(std::string(bytes.begin(), bytes.end()), e);
+        });
   }
   ~FakeSoundService() {
     rt::sound::setMixer(nullptr);

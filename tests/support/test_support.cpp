@@ -10,8 +10,7 @@ class ContractsFailTests : public ::testing::Environment {
   }
   void TearDown() override { rt::setContractHandler(nullptr); }
 };
-[[maybe_unused]] const auto* const kContracts =
-    ::testing::AddGlobalTestEnvironment(new ContractsFailTests);
+[[maybe_unused]] const auto* const kContracts = ::testing::AddGlobalTestEnvironment(new ContractsFailTests);
 }  // namespace
 
 CoreFixture::CoreFixture() : clock(std::make_shared<rt::ManualClock>()) {

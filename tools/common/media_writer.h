@@ -39,11 +39,17 @@ struct AudioSpec {
   ToneFn tone = sine(441, 44100, 0.5f, 0.25f);
 };
 
+// Picture `frame` of a video: width × height ARGB pixels (0xAARRGGBB), rows
+// packed, to fill in.
+using PictureFn = std::function<void(std::int64_t frame, std::vector<std::uint32_t>& argb)>;
+
 struct VideoSpec {
   int width = 64;
   int height = 48;
   int fps = 10;
   double seconds = 2;
+  // Paints each picture; none: each picture one colour, fixtureColour(frame).
+  PictureFn picture;
 };
 
 // The colour of picture `i` of a fixture video: far apart from one picture
@@ -174,6 +180,7 @@ inline bool nextVideo(Encoder& e, const VideoSpec& v) {
   av_frame_make_writable(e.frame);
   std::vector<std::uint32_t> argb(static_cast<std::size_t>(v.width * v.height),
                                   fixtureColour(static_cast<int>(e.next)));
+  if (v.picture) v.picture(e.next, argb);
   SwsContext* sws = sws_getContext(v.width, v.height, AV_PIX_FMT_RGB32, v.width, v.height,
                                    AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
   const std::uint8_t* src[1] = {reinterpret_cast<const std::uint8_t*>(argb.data())};

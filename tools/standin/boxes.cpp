@@ -15,8 +15,6 @@ namespace standin {
 
 namespace {
 
-using namespace vm;
-
 // The box lies in the lower half of the screen, over the scene, clear of
 // the shortest viewport (683 units high).
 constexpr double kLeft = -440, kTop = 70, kWidth = 880, kHeight = 250;

@@ -34,8 +34,6 @@ namespace standin {
 
 namespace {
 
-using namespace vm;
-
 // --- 1. Shared -----------------------------------------------------------------------
 
 constexpr double kPanelW = 880, kPanelTop = -330, kPanelH = 660;

@@ -7,7 +7,7 @@
 
 namespace standin {
 
-ClipBuilder::ClipBuilder() : clip_(std::make_shared<VrimClip>()) { timeline(1); }
+ClipBuilder::ClipBuilder(int mainFrames) : clip_(std::make_shared<VrimClip>()) { timeline(mainFrames); }
 
 int ClipBuilder::timeline(int frames) {
   auto t = std::make_shared<VrimTimeline>();

@@ -19,7 +19,8 @@ class ClipBuilder {
  public:
   static constexpr int kMain = 0;
 
-  ClipBuilder();
+  // The main timeline has `mainFrames` empty frames.
+  explicit ClipBuilder(int mainFrames = 1);
 
   // A new timeline symbol of `frames` empty frames; its library id.
   int timeline(int frames);

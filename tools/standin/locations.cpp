@@ -15,8 +15,6 @@ namespace standin {
 
 namespace {
 
-using namespace vm;
-
 constexpr double kPlateW = 126, kPlateH = 54;
 
 struct Cell {

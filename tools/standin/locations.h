@@ -6,8 +6,8 @@
 // is named by the two areas' names, the lower id first.
 #include <vector>
 
+#include "tools/standin/movie_writer.h"
 #include "tools/standin/place.h"
-#include "tools/standin/vector_movie.h"
 
 namespace standin {
 
@@ -18,6 +18,6 @@ struct GridBox {
 
 // Adds the clip symbol "Locations" (and its parts) to the movie. Throws
 // PackError when the paths' directions give no grid.
-void locationsClip(vm::MovieWriter& movie, const std::vector<Place>& places, const GridBox& box);
+void locationsClip(MovieWriter& movie, const std::vector<Place>& places, const GridBox& box);
 
 }  // namespace standin

@@ -10,8 +10,6 @@ namespace standin {
 
 namespace {
 
-using namespace vm;
-
 // The panel, clear of the back button's corner (x below −900, the top 110
 // units).
 constexpr double kPanelLeft = -880, kPanelRight = -20, kPanelTop = -330, kPanelBottom = 330;

@@ -21,8 +21,7 @@ std::string menuMoviePath(std::string_view stem) { return moviePath("menus/" + s
 
 // --- Pieces ----------------------------------------------------------------------------
 
-void markerBadge(vm::MovieWriter& movie, const std::string& symbol, const std::string& words) {
-  using namespace vm;
+void markerBadge(MovieWriter& movie, const std::string& symbol, const std::string& words) {
   movie.shape(symbol + "Plate", {Rect(0, 0, 440, 34, ink::kBadge).rounded(10).outlined(2, ink::kInk)});
   movie.text(symbol + "Words",
              TextSpec(424, 28).plain("NEW: " + words).sized(17).coloured(ink::kText).boldFace());
@@ -31,20 +30,19 @@ void markerBadge(vm::MovieWriter& movie, const std::string& symbol, const std::s
       ClipSpec().place(Placement(symbol + "Plate")).place(Placement(symbol + "Words").onDepth(1).at(8, 5)));
 }
 
-vm::ClipSpec stateClip(const std::vector<std::string>& looks) {
-  vm::ClipSpec spec(static_cast<int>(looks.size()));
+ClipSpec stateClip(const std::vector<std::string>& looks) {
+  ClipSpec spec(static_cast<int>(looks.size()));
   spec.stopsEverywhere();
   for (std::size_t k = 0; k < looks.size(); ++k) {
     const int f = static_cast<int>(k + 1);
-    spec.place(vm::Placement(looks[k]).onFrames(f, f));
+    spec.place(Placement(looks[k]).onFrames(f, f));
   }
   return spec;
 }
 
-void labelledPlate(vm::MovieWriter& movie, const std::string& symbol, double width, double height,
+void labelledPlate(MovieWriter& movie, const std::string& symbol, double width, double height,
                    const std::string& fill, const std::string& words, double size,
                    const std::string& colour) {
-  using namespace vm;
   movie.shape(symbol + "Plate",
               {Rect(0, 0, width, height, fill).rounded(std::min(width, height) / 5).outlined(2, ink::kInk)});
   movie.text(
@@ -55,15 +53,14 @@ void labelledPlate(vm::MovieWriter& movie, const std::string& symbol, double wid
                          .place(Placement(symbol + "Words").onDepth(1).at(4, (height - size * 1.4) / 2)));
 }
 
-void plateClip(vm::MovieWriter& m, const std::string& symbol, double w, double h, const std::string& fill,
+void plateClip(MovieWriter& m, const std::string& symbol, double w, double h, const std::string& fill,
                const std::string& words, double size) {
   labelledPlate(m, symbol + "Look", w, h, fill, words, size);
-  m.clip(symbol, vm::ClipSpec().place(vm::Placement(symbol + "Look")));
+  m.clip(symbol, ClipSpec().place(Placement(symbol + "Look")));
 }
 
-void countingClip(vm::MovieWriter& movie, const std::string& symbol, int frames, double width, double height,
+void countingClip(MovieWriter& movie, const std::string& symbol, int frames, double width, double height,
                   const std::function<std::string(int)>& words, double size) {
-  using namespace vm;
   movie.shape(symbol + "Plate", {Rect(0, 0, width, height, ink::kPaper).rounded(6).outlined(2, ink::kInk)});
   ClipSpec spec(frames);
   spec.stopsEverywhere();

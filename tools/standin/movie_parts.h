@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/standin/vector_movie.h"
+#include "tools/standin/movie_writer.h"
 
 namespace standin {
 
@@ -39,23 +39,23 @@ std::string menuMoviePath(std::string_view stem);
 
 // A fact marker's look: a clip of a small badge that says what it gives,
 // shown until the fact is known (the registry hides a known marker).
-void markerBadge(vm::MovieWriter& movie, const std::string& symbol, const std::string& words);
+void markerBadge(MovieWriter& movie, const std::string& symbol, const std::string& words);
 
 // A clip of one frame per state, stopped on each: frame k shows looks[k - 1].
 // The looks are symbols of the movie.
-vm::ClipSpec stateClip(const std::vector<std::string>& looks);
+ClipSpec stateClip(const std::vector<std::string>& looks);
 // A rounded plate of w × h from its origin with centred words on it.
-void labelledPlate(vm::MovieWriter& movie, const std::string& symbol, double width, double height,
+void labelledPlate(MovieWriter& movie, const std::string& symbol, double width, double height,
                    const std::string& fill, const std::string& words, double size = 20,
                    const std::string& colour = "#ffffff");
 
 // A clip of one look: a labelled plate (a button the screen listens to).
-void plateClip(vm::MovieWriter& movie, const std::string& symbol, double width, double height,
+void plateClip(MovieWriter& movie, const std::string& symbol, double width, double height,
                const std::string& fill, const std::string& words, double size = 20);
 
 // A display of `frames` frames, stopped on each, frame k showing the words
 // words(k) on a plate of w × h.
-void countingClip(vm::MovieWriter& movie, const std::string& symbol, int frames, double width, double height,
+void countingClip(MovieWriter& movie, const std::string& symbol, int frames, double width, double height,
                   const std::function<std::string(int)>& words, double size = 20);
 
 }  // namespace standin

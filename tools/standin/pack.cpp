@@ -89,6 +89,9 @@ const std::vector<Generator>& generators() {
       {"casefile", "the case file's seven menus, the remarks on a mark (movies/menus/)", writeCaseFileMenus},
       {"talk", "the conversations and their spoken lines, the talk menu, the surprised clips", writeTalk},
       {"sounds", "music, ambience, effects, walking sounds and examine clips (MP3 tones)", writeSounds},
+      {"title", "the title, its background and the headphones notice (Vrim animations with atlases)", writeTitle},
+      {"menus", "the vector movies of the options screen and the dialogue box", writeMenuMovies},
+      {"videos", "the intro cutscene (FLV), in assets-vid-flv/", writeVideos},
   };
   return list;
 }

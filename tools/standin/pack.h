@@ -85,5 +85,12 @@ void runGenerators(Pack& pack, const std::vector<std::string>& only);
 void writeAreas(Pack& pack);
 void writeArea(Pack& pack, const Place& place);
 void writeSounds(Pack& pack);
+// The title's three animations: the background, the title with its pages
+// and slots, the headphones notice.
+void writeTitle(Pack& pack);
+// The menu movies of the vector list: the options and the dialogue box.
+void writeMenuMovies(Pack& pack);
+// The cutscenes (FLV), in the pack's folder of videos.
+void writeVideos(Pack& pack);
 
 }  // namespace standin

@@ -316,4 +316,58 @@ PicturePtr paintRing(int width, int height, Colour colour, const std::string& la
   return p;
 }
 
+PicturePtr paintCard(int width, int height, Colour fill, const std::vector<std::string>& lines) {
+  auto p = std::make_unique<Picture>(width, height);
+  cairo_t* cr = p->cr();
+  roundedRect(cr, 2, 2, width - 4, height - 4, 18);
+  set(cr, fill);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 3);
+  set(cr, kPaper.shade(-0.15));
+  cairo_stroke(cr);
+  if (lines.empty()) return p;
+  // The first line takes a share of the height and the rest split the remainder.
+  const double first = std::min(height * 0.22, 44.0);
+  const double rest = lines.size() > 1 ? std::min((height - first * 1.8) / (lines.size() - 1), 30.0) : 0;
+  double y = height / 2.0 - (first * 1.5 + rest * 1.3 * (lines.size() - 1)) / 2 + first * 0.75;
+  centred(cr, lines[0], first, width / 2.0, y, width - 30, kPaper, true);
+  y += first * 0.75 + rest * 0.9;
+  for (std::size_t i = 1; i < lines.size(); ++i, y += rest * 1.3)
+    centred(cr, lines[i], rest * 0.8, width / 2.0, y, width - 30, kPaper.shade(-0.08));
+  return p;
+}
+
+PicturePtr paintLabel(int width, int height, const std::string& text, Colour colour, bool bold) {
+  auto p = std::make_unique<Picture>(width, height);
+  centred(p->cr(), text, height * 0.7, width / 2.0, height / 2.0, width - 4, colour, bold);
+  return p;
+}
+
+PicturePtr paintBackdrop(int width, int height) {
+  auto p = std::make_unique<Picture>(width, height);
+  cairo_t* cr = p->cr();
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, height);
+  cairo_pattern_add_color_stop_rgb(sky, 0, 0.05, 0.07, 0.16);
+  cairo_pattern_add_color_stop_rgb(sky, 0.7, 0.16, 0.20, 0.32);
+  cairo_pattern_add_color_stop_rgb(sky, 1, 0.22, 0.24, 0.30);
+  cairo_set_source(cr, sky);
+  cairo_paint(cr);
+  cairo_pattern_destroy(sky);
+  // A moon and two rows of hills.
+  cairo_arc(cr, width * 0.9, height * 0.1, height * 0.05, 0, 2 * M_PI);
+  set(cr, Colour{0.95, 0.93, 0.80, 0.9});
+  cairo_fill(cr);
+  for (int row = 0; row < 2; ++row) {
+    const double base = height * (0.72 + 0.12 * row);
+    cairo_move_to(cr, 0, height);
+    for (int x = 0; x <= width; x += 16)
+      cairo_line_to(cr, x, base - height * 0.06 * std::sin(x * (0.006 + 0.004 * row) + row * 2.0));
+    cairo_line_to(cr, width, height);
+    cairo_close_path(cr);
+    set(cr, row == 0 ? Colour{0.10, 0.14, 0.16} : Colour{0.05, 0.08, 0.09});
+    cairo_fill(cr);
+  }
+  return p;
+}
+
 }  // namespace standin

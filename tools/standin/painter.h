@@ -71,6 +71,13 @@ PicturePtr paintSparkle(int size, double phase);
 // A soft band of mist, and a small glowing mote.
 PicturePtr paintMist(int width, int height);
 PicturePtr paintMote(int size, Colour colour);
+// A card: a rounded plate of `fill` with lines of text centred on it, the
+// first larger and bold (the title's pages, the slots, the notice).
+PicturePtr paintCard(int width, int height, Colour fill, const std::vector<std::string>& lines);
+// One line of text on a clear picture, centred (numbers, names, the logo).
+PicturePtr paintLabel(int width, int height, const std::string& text, Colour colour, bool bold = true);
+// A night sky over dark hills: the title's backdrop.
+PicturePtr paintBackdrop(int width, int height);
 // A ring drawn around a pressed toggle.
 PicturePtr paintRing(int width, int height, Colour colour, const std::string& text);
 

@@ -32,7 +32,6 @@ namespace standin {
 
 namespace {
 
-using namespace vm;
 using V = Conversations;
 using C = ZMChars;
 

@@ -18,7 +18,6 @@ namespace standin {
 
 namespace {
 
-using namespace vm;
 using Kind = Step::Kind;
 
 bool waits(Kind k) {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "tools/standin/fact_table.h"
-#include "tools/standin/vector_movie.h"
+#include "tools/standin/movie_writer.h"
 
 class Char;
 
@@ -91,7 +91,7 @@ std::string voicePath(const std::string& speakerName, int tenths);
 int lineTenths(const std::string& words);
 
 // A face of a character: a plate of their colour with a head and the name.
-void portraitSymbol(vm::MovieWriter& movie, const std::string& symbol, std::uint32_t charID,
+void portraitSymbol(MovieWriter& movie, const std::string& symbol, std::uint32_t charID,
                     const std::string& name);
 
 // Writes the conversation clips of one character's talk movie.
@@ -99,7 +99,7 @@ class TimelineWriter {
  public:
   TimelineWriter(const CaseNames& names, const Char& owner);
 
-  vm::MovieWriter& movie() { return movie_; }
+  MovieWriter& movie() { return movie_; }
   // Adds the clip symbol of a conversation; throws PackError for a script
   // the language cannot say (choice numbers past 9, options or a game's
   // segments without a line after them).
@@ -115,7 +115,7 @@ class TimelineWriter {
 
   const CaseNames& names_;
   const Char& owner_;
-  vm::MovieWriter movie_;
+  MovieWriter movie_;
   std::set<std::pair<std::uint32_t, int>> voices_;
 };
 

@@ -11,28 +11,36 @@
 #include <string>
 #include <vector>
 
-#include "game/game_session.h"
-#include "game/zm_environment.h"
-#include "game/zm_areas.h"
-#include "game/zm_minds.h"
-#include "framework/screens/game_screens.h"
-#include "framework/screens/talking/talking_screen.h"
-#include "game/zm_music.h"
-#include "game/zm_sfx.h"
 #include "framework/data/game_data.h"
 #include "framework/data/save/save_data.h"
+#include "framework/screens/game_screens.h"
+#include "framework/screens/options/options_screen.h"
+#include "framework/screens/talking/talking_screen.h"
 #include "framework/screens/video/video_screen.h"
-#include "runtime/store/local_store.h"
-#include "runtime/amf/record.h"
+#include "game/game_session.h"
+#include "game/screens/title/title_screen.h"
+#include "game/zm_areas.h"
+#include "game/zm_chars.h"
+#include "game/zm_clues.h"
+#include "game/zm_environment.h"
+#include "game/zm_minds.h"
+#include "game/zm_music.h"
+#include "game/zm_sfx.h"
+#include "game/zm_story.h"
 #include "library/assets/asset_manager.h"
 #include "library/audio/audio.h"
 #include "library/screens/screens/vector_screen.h"
 #include "library/utils/key_log.h"
 #include "library/utils/omni_tick.h"
+#include "runtime/amf/record.h"
 #include "runtime/app/headless.h"
 #include "runtime/app/launch.h"
 #include "runtime/display/movie_clip.h"
 #include "runtime/gpu/bitmap.h"
+#include "runtime/store/local_store.h"
+#include "tests/game/title/title_art.h"
+#include "tests/support/game_statics.h"
+#include "tests/support/scratch_store.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -40,17 +48,7 @@ namespace {
 namespace fs = std::filesystem;
 using State = ZMGameAnd::State;
 
-void resetStatics() {
-  ResizableStage::resetStatics();
-  Audio::reset();
-  OmniTick::reset();
-  KeyLog::reset();
-  AssetManager::setAssetSource(nullptr);
-  VectorScreen::showHideBlackBars = nullptr;
-  VideoScreen::resetStatics();
-  ScreenManager::screenWidth = 1024;
-  ScreenManager::screenHeight = 683;
-}
+void resetStatics() { zmtest::resetGameStatics(); }
 
 class EntryTest : public zmtest::CoreFixture {
  protected:
@@ -197,7 +195,6 @@ TEST_F(EntryTest, StartUpWaitsHalfASecondMountsThenStartsTheGpuListAndTheGame) {
   // The screens lie under the letterbox bars, the GPU layers in the GPU root.
   EXPECT_EQ(game().getChildAt(0), manager->display().vectorContainer);
   EXPECT_EQ(manager->display().gpuContainer->parent(), app().gpu().root());
-  EXPECT_EQ(manager->stackLength(), 0u);
   EXPECT_TRUE(OmniTick::tick().running());
   // The tracks, with their tables and factors.
   EXPECT_TRUE(std::dynamic_pointer_cast<ZMSfx>(Audio::sfx->audioList()));
@@ -235,8 +232,7 @@ TEST_F(EntryTest, BothDisplayListsPutTheDesignOriginAtTheScreenCentre) {
     EXPECT_DOUBLE_EQ(display.vectorContainer->scaleX(), s);
     const rt::Point unit = display.vectorContainer->localToGlobal({1, 0});
     EXPECT_NEAR(unit.x - vectorOrigin.x, s, 1e-9);  // one design unit is s pixels
-    const rt::Point gpuOrigin =
-        gpu.stageToWindow().transform(display.gpuContainer->localToGlobal({0, 0}));
+    const rt::Point gpuOrigin = gpu.stageToWindow().transform(display.gpuContainer->localToGlobal({0, 0}));
     EXPECT_NEAR(gpuOrigin.x, c.w / 2.0, 1e-9);
     EXPECT_NEAR(gpuOrigin.y, c.h / 2.0, 1e-9);
     const rt::Point gpuUnit = gpu.stageToWindow().transform(display.gpuContainer->localToGlobal({1, 0}));
@@ -259,7 +255,7 @@ TEST_F(EntryTest, ScreensScaleAndLetterboxAsTheWindowChanges) {
   game().screenManager()->pushScreen(std::make_shared<WideScreen>());
   struct Case {
     int w, h;
-    int bar;       // black bars: at the sides (w) or above and below (h), pixels
+    int bar;  // black bars: at the sides (w) or above and below (h), pixels
     bool sides;
   };
   // 1280 × 720: the viewport is 1024 × 683 at 720/683, 1079.5 pixels wide.
@@ -295,7 +291,8 @@ class AssetScreen final : public VectorScreen {
  public:
   AssetScreen() { shouldLoad = true; }
   void load() override {
-    _assetsToLoad = {{"menu", "movies/menus/menu.json"}, {"photo", "img/photo.png"}, {"lost", "img/lost.png"}};
+    _assetsToLoad = {
+        {"menu", "movies/menus/menu.json"}, {"photo", "img/photo.png"}, {"lost", "img/lost.png"}};
     VectorScreen::load();
   }
   void enterStart(const Ptr& old) override {
@@ -394,7 +391,8 @@ TEST_F(EntryTest, NoInternetIsReportedAndEndsTheRun) {
   game().expansionFilesStateHandler("Failed_Internet");
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(traces.contains("Internet required"));
-  EXPECT_EQ(err, "zandermoor: the asset tree is missing and cannot be fetched without an Internet connection\n");
+  EXPECT_EQ(err,
+            "zandermoor: the asset tree is missing and cannot be fetched without an Internet connection\n");
   EXPECT_EQ(app().exitCode(), rt::app::EXIT_FAILED);
 }
 
@@ -412,9 +410,7 @@ TEST_F(EntryTest, LetterboxSwitchAndLifeCycle) {
   EXPECT_TRUE(app().screenKeptAwake());  // activated in the first frame
 
   std::vector<std::string> order;
-  game().saveOpenSlot = [&] {
-    order.push_back(app().exitRequested() ? "save after exit" : "save");
-  };
+  game().saveOpenSlot = [&] { order.push_back(app().exitRequested() ? "save after exit" : "save"); };
   app().queueWindowEvent(rt::app::WindowEvent::Minimized);
   app().queueWindowEvent(rt::app::WindowEvent::Shown);
   app().queueWindowEvent(rt::app::WindowEvent::Hidden);
@@ -521,6 +517,111 @@ TEST_F(EntryTest, TheSessionsEndDropsTheCaseAndItsScreens) {
   EXPECT_EQ(GameData::mindList, nullptr);
   EXPECT_EQ(ZMMinds::ENDING, nullptr);
   EXPECT_EQ(VideoScreen::stageVideoPlayer(), nullptr);
+}
+
+// --- The title and the tables ---------------------------------------------
+
+// The title's art and the menu movies in the asset tree.
+class EntryWithTitleTest : public EntryTest {
+ protected:
+  EntryWithTitleTest() {
+    titletest::writeTree(assets);
+    SaveData::reset();
+    GameData::reset();
+  }
+  ~EntryWithTitleTest() override {
+    session.reset();
+    GameData::reset();
+    SaveData::reset();
+  }
+  std::shared_ptr<TitleScreen> title() const {
+    return std::dynamic_pointer_cast<TitleScreen>(game().screenManager()->currentScreen());
+  }
+  // A tap on a vector object at its middle, in design units (scale 1 here).
+  void tapObject(const rt::display::DisplayObject& object) {
+    const rt::Rectangle b = object.getBounds(nullptr);
+    driver->tap(b.x + b.width / 2 - app().width() / 2.0, b.y + b.height / 2 - app().height() / 2.0);
+    step(2);
+  }
+  ZMGameAnd& game() const { return *session->game(); }
+
+  zmtest::ScratchStore store{"zm-entry-store"};
+};
+
+TEST_F(EntryWithTitleTest, StartUpPushesOneTitleWithNoTransitionAndHandsItTheSetUp) {
+  rt::TraceCapture traces;
+  start();
+  stepUntilRunning();
+  ScreenManager* manager = game().screenManager();
+  ASSERT_EQ(manager->stackLength(), 1u);
+  const auto first = title();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(manager->lastTransition(), nullptr);
+  EXPECT_TRUE(first->isRunning) << "entered within the start";
+  EXPECT_EQ(first->frame(), TitleScreen::FRAME_MAIN);
+  EXPECT_FALSE(traces.contains("[ZMGame.setupGameData]")) << "no tables before a slot is opened";
+  EXPECT_EQ(GameData::areaList, nullptr);
+  ASSERT_TRUE(TitleScreen::setupOperation());
+  ASSERT_TRUE(OptionsScreen::makeTitleScreen);
+}
+
+TEST_F(EntryWithTitleTest, TheSetUpBuildsTheFiveTablesAfreshInTheirOrder) {
+  start();
+  stepUntilRunning();
+  rt::TraceCapture traces;
+  ZMGameAnd::setupGameData();
+  EXPECT_TRUE(traces.contains("[ZMGame.setupGameData]"));
+  const auto areas = std::dynamic_pointer_cast<ZMAreas>(GameData::areaList);
+  ASSERT_TRUE(areas);
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZMChars>(GameData::charList));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZMClues>(GameData::clueList));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZMMinds>(GameData::mindList));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZMStory>(GameData::story));
+  // The characters' chemistry answers lead to the area table built just before.
+  EXPECT_EQ(ZMAreas::MINIGAME_Chem, areas->byID(ZMAreas::ID_MINIGAME_Chem));
+  areas->visitArea(3);
+  const auto oldDock = areas->byID(0)->screen;
+  ZMGameAnd::setupGameData();
+  EXPECT_NE(GameData::areaList, areas);
+  EXPECT_EQ(GameData::areaList->currentAreaID, -1) << "every call replaces the whole case";
+  EXPECT_NE(GameData::areaList->byID(0)->screen, oldDock);
+}
+
+TEST_F(EntryWithTitleTest, QuittingFromTheOptionsGoesToANewTitleOnAClearedStack) {
+  start();
+  stepUntilRunning();
+  const auto first = title();
+  ASSERT_TRUE(first);
+  ScreenManager* manager = game().screenManager();
+  manager->pushScreen(GameScreens::OPTIONS());
+  step(30);
+  auto quit = GameScreens::OPTIONS()->menuGraphic()
+                  ? GameScreens::OPTIONS()->menuGraphic()->getChildByName("quitButton")
+                  : nullptr;
+  ASSERT_TRUE(quit);
+  tapObject(*quit);
+  auto box = GameScreens::OPTIONS()->quitDialogue();
+  ASSERT_TRUE(box && box->box());
+  tapObject(*box->box()->getChildByName("yesButton"));
+
+  ASSERT_EQ(manager->stackLength(), 1u);
+  const auto later = title();
+  ASSERT_TRUE(later);
+  EXPECT_NE(later, first);
+  EXPECT_EQ(manager->lastTransition(), nullptr);
+  step(2);
+  EXPECT_TRUE(later->isRunning);
+
+  // The later title opens slots with the entry's set-up.
+  rt::TraceCapture traces;
+  later->gotoFrame(TitleScreen::FRAME_SLOTS);
+  step(1);
+  for (int tap = 0; tap < 2; ++tap) {
+    driver->tap(titletest::kSlotX[0] + 60, titletest::kSlotY + 30);
+    step(30);
+  }
+  EXPECT_TRUE(traces.contains("[ZMGame.setupGameData]"));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZMAreas>(GameData::areaList));
 }
 
 TEST_F(EntryTest, TheSessionLeavesNothingBehind) {

@@ -16,15 +16,15 @@
 
 namespace zmtest {
 
-class FakeSound final : public rt::sound::Sound {
+class ClipSound final : public rt::sound::Sound {
  public:
-  FakeSound(std::vector<std::uint8_t> b, double ms) : bytes(std::move(b)), length(ms) {}
+  ClipSound(std::vector<std::uint8_t> b, double ms) : bytes(std::move(b)), length(ms) {}
   double lengthMs() const override { return length; }
   std::vector<std::uint8_t> bytes;
   double length;
 };
 
-class FakeChannel final : public rt::sound::Channel {
+class ClipChannel final : public rt::sound::Channel {
  public:
   void stop() override { stopped = true; }
   bool playing() const override { return !stopped; }
@@ -40,20 +40,20 @@ class FakeChannel final : public rt::sound::Channel {
 };
 
 // Records every play; the bytes' first byte tells which sound it was.
-class FakeMixer final : public rt::sound::Mixer {
+class ClipMixer final : public rt::sound::Mixer {
  public:
   struct Play {
     int id;
     double startMs;
     int loops;
     double volume;
-    std::shared_ptr<FakeChannel> channel;
+    std::shared_ptr<ClipChannel> channel;
   };
   std::shared_ptr<rt::sound::Channel> play(const std::shared_ptr<rt::sound::Sound>& s, double startMs,
                                            int loops, double volume, double) override {
-    auto c = std::make_shared<FakeChannel>();
+    auto c = std::make_shared<ClipChannel>();
     c->vol = volume;
-    const auto* fs = dynamic_cast<const FakeSound*>(s.get());
+    const auto* fs = dynamic_cast<const ClipSound*>(s.get());
     plays.push_back({fs && !fs->bytes.empty() ? fs->bytes[0] : -1, startMs, loops, volume, c});
     return c;
   }
@@ -65,12 +65,12 @@ class DisplayFixture : public CoreFixture {
   DisplayFixture() {
     rt::display::resetDisplayServices();
     stage = rt::display::Stage::create(200, 100);
-    mixer = std::make_shared<FakeMixer>();
+    mixer = std::make_shared<ClipMixer>();
     rt::sound::setMixer(mixer);
     // Sounds last one second unless their second byte says otherwise (tenths).
     rt::sound::setSoundFactory([](std::vector<std::uint8_t> b, rt::sound::Encoding) {
       const double ms = b.size() > 1 ? b[1] * 100.0 : 1000.0;
-      return std::make_shared<FakeSound>(std::move(b), ms);
+      return std::make_shared<ClipSound>(std::move(b), ms);
     });
   }
   ~DisplayFixture() override {
@@ -89,7 +89,7 @@ class DisplayFixture : public CoreFixture {
   }
 
   std::shared_ptr<rt::display::Stage> stage;
-  std::shared_ptr<FakeMixer> mixer;
+  std::shared_ptr<ClipMixer> mixer;
 };
 
 // A filled rectangle shape.

@@ -11,12 +11,16 @@
 #include "library/vrim/export/vrim_formatter.h"
 #include "library/vrim/player/vrim_player.h"
 #include "runtime/amf/amf.h"
+#include "runtime/display/movie_clip.h"
+#include "runtime/display/movie_file.h"
+#include "runtime/display/text_field.h"
 #include "runtime/gpu/atlas.h"
 #include "runtime/gpu/bitmap.h"
 #include "tests/support/test_support.h"
 #include "tools/standin/area_art.h"
 #include "tools/standin/atlas_builder.h"
 #include "tools/standin/clip_builder.h"
+#include "tools/standin/movie_writer.h"
 #include "tools/standin/pack.h"
 
 namespace {
@@ -195,6 +199,56 @@ TEST(Pack, writesBelowItsRootAndRefusesAPathThatLeavesIt) {
   EXPECT_FALSE(std::filesystem::exists(root / "outside"));
   EXPECT_EQ(pack.written().size(), 3u);
   std::filesystem::remove_all(root);
+}
+
+// A movie written by the writer is read back by the game's movie reader with
+// its children on the frames they were placed on, its labels and stops, and
+// the fields of its placements.
+TEST(MovieWriter, writesAMovieTheReaderLoadsAsItWasBuilt) {
+  using namespace standin;
+  MovieWriter m("Main");
+  m.shape("Dot", {Circle(0, 0, 10, "#ff0000"), Rect(-5, -5, 10, 10, "#00ff00").alpha(0.5).rounded(2)});
+  m.text("Caption", TextSpec(200, 40).plain("hello").sized(20).aligned("center"));
+  m.plateButton("OkButton", 120, 40, "#333333", "OK");
+  m.clip("Main", ClipSpec(3)
+                     .label("first", 1)
+                     .label("last", 3)
+                     .stopsAt({1, 3})
+                     .place(Placement("Dot").named("dot").at(10, 20).scaled(2, 3).withAlpha(0.25))
+                     .place(Placement("Caption").named("caption").onDepth(1).onFrames(2, 3))
+                     .place(Placement("OkButton").named("ok").onDepth(2).onFrames(3, 3).at(-60, 50)));
+  const std::string json = m.json();
+  const auto parsed = rt::display::parseMovie(
+      std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()), "test.json", {});
+  ASSERT_TRUE(parsed.library) << parsed.error;
+  auto clip = std::dynamic_pointer_cast<rt::display::MovieClip>(parsed.library->instantiate("Main"));
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->totalFrames(), 3);
+  const struct {
+    int frame;
+    bool caption, ok;
+  } frames[] = {{1, false, false}, {2, true, false}, {3, true, true}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.frame);
+    clip->gotoAndStop(f.frame);
+    ASSERT_TRUE(clip->getChildByName("dot"));
+    EXPECT_EQ(clip->getChildByName("caption") != nullptr, f.caption);
+    EXPECT_EQ(clip->getChildByName("ok") != nullptr, f.ok);
+  }
+  auto dot = clip->getChildByName("dot");
+  ASSERT_NE(dot, nullptr);
+  EXPECT_DOUBLE_EQ(dot->x(), 10);
+  EXPECT_DOUBLE_EQ(dot->y(), 20);
+  EXPECT_DOUBLE_EQ(dot->scaleY(), 3);
+  EXPECT_DOUBLE_EQ(dot->alpha(), 0.25);
+  auto caption = clip->child<rt::display::TextField>("caption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), "hello");
+  auto ok = std::dynamic_pointer_cast<rt::display::MovieClip>(clip->getChildByName("ok"));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_NEAR(ok->getBounds(ok.get()).width, 120, 1e-6) << "the plate sets the button's size";
+  clip->gotoAndStop("last");
+  EXPECT_EQ(clip->currentFrame(), 3);
 }
 
 }  // namespace

@@ -135,6 +135,21 @@ class MenuFixture : public CoreFixture {
     return out;
   }
 
+  // Frames with the fades stepped, as the entry steps them.
+  void fadeFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+      Audio::update();
+      runFrames(1);
+    }
+  }
+  // The channels that played a file, in order.
+  std::vector<std::shared_ptr<FakeChannel>> playsOf(const std::string& file) const {
+    std::vector<std::shared_ptr<FakeChannel>> out;
+    for (const auto& p : sound.mixer->plays)
+      if (p->soundText() == file) out.push_back(p);
+    return out;
+  }
+
   // The middle of an object, in stage pixels.
   static rt::Point centreOf(const rt::display::DisplayObject& object) {
     const rt::Rectangle b = object.getBounds(nullptr);

@@ -71,21 +71,6 @@ class OptionsScreenTest : public MenuFixture {
     ASSERT_TRUE(box && box->box());
     tap(*box->box()->getChildByName(buttonName));
   }
-  // Frames with the fades stepped, as the entry steps them.
-  void fadeFrames(int n) {
-    for (int i = 0; i < n; ++i) {
-      Audio::update();
-      runFrames(1);
-    }
-  }
-  // The long pieces started on a track so far.
-  std::vector<std::shared_ptr<FakeChannel>> playsOf(const std::string& file) const {
-    std::vector<std::shared_ptr<FakeChannel>> out;
-    for (const auto& p : sound.mixer->plays)
-      if (p->soundText() == file) out.push_back(p);
-    return out;
-  }
-
   std::shared_ptr<TestAudioList> musicList = std::make_shared<TestAudioList>();
   std::shared_ptr<TestAudioList> ambientList = std::make_shared<TestAudioList>();
   std::shared_ptr<OptionsScreen> options = std::make_shared<OptionsScreen>();

@@ -1,8 +1,8 @@
-#include "tools/standin/vector_movie.h"
+#include "tools/standin/movie_writer.h"
 
 #include <algorithm>
 
-namespace standin::vm {
+namespace standin {
 
 namespace {
 
@@ -176,4 +176,4 @@ std::string MovieWriter::json() const {
   return movie.dump(1) + "\n";
 }
 
-}  // namespace standin::vm
+}  // namespace standin

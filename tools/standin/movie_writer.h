@@ -1,15 +1,17 @@
 #pragma once
-// Vector movies (docs/movie-format.md) written symbol by symbol: the examine
-// boxes, the map, the case-file menus and the conversations of the pack.
+// MovieWriter: one vector movie file (docs/movie-format.md) built symbol by
+// symbol, for the screens that draw on the vector list (menus, boxes,
+// conversations): shapes, texts, clips with their labels, stops,
+// placements, movement keys and sound cues, buttons, sounds.
 //
-//   vm::MovieWriter movie("Box");
-//   movie.shape("Plate", {vm::Rect(-400, 80, 800, 240, "#fffaf0").rounded(18)});
-//   movie.text("Page1", vm::TextSpec(760, 60).plain("Area A Dock, page 1").sized(24));
+//   standin::MovieWriter movie("Box");
+//   movie.shape("Plate", {standin::Rect(-400, 80, 800, 240, "#fffaf0").rounded(18)});
+//   movie.text("Page1", standin::TextSpec(760, 60).plain("Area A Dock, page 1").sized(24));
 //   movie.sound("Line1", "voices/sally/20.mp3");
-//   movie.clip("Box", vm::ClipSpec(2).stopsAt({1, 2})
-//       .place(vm::Placement("Plate"))
-//       .place(vm::Placement("Page1").named("text").onDepth(1).onFrames(1, 1).at(-380, 100))
-//       .cue(vm::SoundCue("Line1").atFrame(1).lasting(60)));
+//   movie.clip("Box", standin::ClipSpec(2).stopsAt({1, 2})
+//       .place(standin::Placement("Plate"))
+//       .place(standin::Placement("Page1").named("text").onDepth(1).onFrames(1, 1).at(-380, 100))
+//       .cue(standin::SoundCue("Line1").atFrame(1).lasting(60)));
 //   pack.write("movies/centralboxes/CentralBoxAreaA.json", movie.json());
 //
 // Symbols keep the order they are added in; a placement may name a symbol
@@ -22,7 +24,7 @@
 #include <variant>
 #include <vector>
 
-namespace standin::vm {
+namespace standin {
 
 // How a shape is painted: a fill unless `fill` is empty, a line when
 // `line` > 0.
@@ -215,4 +217,4 @@ class MovieWriter {
   nlohmann::ordered_json symbols_ = nlohmann::ordered_json::object();
 };
 
-}  // namespace standin::vm
+}  // namespace standin
