@@ -9,6 +9,7 @@
 #include "framework/data/story/conversations.h"
 #include "game/zm_chars.h"
 #include "game/zm_clues.h"
+#include "runtime/core/stage_layer.h"
 #include "tests/tools/standin/standin_movies.h"
 #include "tools/standin/fact_table.h"
 #include "tools/standin/place.h"
@@ -112,6 +113,36 @@ TEST_F(StandinBoxes, chemistryPageNineShowsTheTestsResultInPlaceOfAMarker) {
   EXPECT_FALSE(standin::markerOnPage(chem.id, 9));
   pages->gotoAndStop(8);
   EXPECT_FALSE(pages->getChildByName("fakeClue"));
+}
+
+// The box moves on when its "next" button is tapped; the page clip takes
+// no taps of its own (the box turns its input off), so a tap on the words
+// reaches nothing.
+TEST_F(StandinBoxes, aTapOnNextReachesTheNextButton) {
+  const Area& dock = *areas->byID(ZMAreas::ID_AREA_A_Dock);
+  const auto pages = pagesOf(dock);
+  ASSERT_TRUE(pages);
+  auto box = boxes.back();
+  pages->setMouseEnabled(false);
+  pages->setMouseChildren(false);
+  auto stage = rt::display::Stage::create(1024, 683);
+  stage->addChild(box);
+  box->setX(512);
+  box->setY(341.5);
+  const auto next = box->getChildByName("next");
+  ASSERT_TRUE(next);
+  int clicks = 0;
+  next->addEventListener(rt::display::EventType::Click, &clicks,
+                         [&clicks](rt::display::Event&) { ++clicks; });
+  auto tap = [&](const rt::Rectangle& r) {
+    const double x = r.x + r.width / 2, y = r.y + r.height / 2;
+    stage->pointer({rt::PointerInput::Kind::Down, x, y});
+    stage->pointer({rt::PointerInput::Kind::Up, x, y});
+  };
+  tap(next->getBounds(nullptr));
+  EXPECT_EQ(clicks, 1);
+  tap(pages->getBounds(nullptr));
+  EXPECT_EQ(clicks, 1);
 }
 
 // --- The table ---------------------------------------------------------------------
