@@ -9,6 +9,21 @@
 // screen - the GPU stage read back, the colour adjustment, the darkening.
 // Target: 10 ms or less (median).
 //
+// BM_TapToFirstPage: a tap on a hotspot until the examine box's first page
+// is drawn - the frame that takes the tap (the grid lookup, the examine
+// sound, the tap clip) and, 250 ms later, the frame that opens the box (the
+// page shown, its marker looked up, its speech started) - both frames drawn
+// whole, so the time holds two frames of the area as well; the 250 ms
+// between them is not counted. The counters give each frame, a steady frame
+// of the area before the tap, and what the tap and the box add to two
+// steady frames ("added": the tap clip and the box drawn on the vector
+// list, which the application then uploads whole). Target: the added work
+// under 5 ms (median).
+//
+// BM_AutosaveAfterAFact: a fact marker on a page finds a new fact of the
+// case's tables: the fact set, the slot serialised and the save store
+// written atomically. Target: 5 ms or less (median).
+//
 // The area: an opaque scene filling the stage, 60 props and a drifting fog
 // in the back layer; 60 ambient pieces in 12 animated timelines (one in five
 // swings, the others drift); three characters of six limbs of three images,
@@ -18,17 +33,29 @@
 // the scene is blended; turned images take the software renderer's slow
 // path, so an area whose every piece swings costs several times as much.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/data/game_data.h"
+#include "framework/data/save/save_data.h"
 #include "framework/screens/area/area_screen.h"
+#include "game/zm_areas.h"
+#include "game/zm_chars.h"
+#include "game/zm_clues.h"
+#include "game/zm_minds.h"
+#include "game/zm_story.h"
 #include "library/assets/asset_manager.h"
 #include "library/vrim/player/vrim_player_controller.h"
 #include "runtime/core/random.h"
 #include "runtime/core/testing/alloc_counter.h"
+#include "runtime/store/local_store.h"
+#include "tests/framework/screens/box/box_movie.h"
 #include "tests/support/area_fixtures.h"
 #include "tests/support/memory_asset_source.h"
 #include "tests/support/vrim_fixtures.h"
@@ -182,7 +209,24 @@ std::shared_ptr<AreaVrimData> benchLayers() {
   return data;
 }
 
-class BenchScreen : public AreaScreen {};
+class BenchScreen : public AreaScreen {
+ public:
+  using AreaScreen::_examineBox;
+};
+
+constexpr const char* kBenchBox = "centralboxes/CentralBoxBench.json";
+
+// A grid of one hotspot over the middle of the scene: pages [1, 2, 3].
+std::shared_ptr<AreaExamineData> benchGrid() {
+  auto grid = std::make_shared<AreaExamineData>();
+  grid->examineFidelity = 100;
+  grid->examineOffsetX = -200;
+  grid->examineOffsetY = -200;
+  grid->examineFrames = {{}, {1, 2, 3}};
+  for (int column = 0; column < 5; ++column)
+    grid->examineLookup.emplace_back(std::vector<std::uint8_t>(5, 1));
+  return grid;
+}
 
 // The synthetic area, entered on a headless stage.
 struct BenchArea {
@@ -214,6 +258,11 @@ struct BenchArea {
     record->screenType = AreaScreen::TYPE_SEPARATE;
     record->characterNames = {"char0", "char1", "char2"};
     record->snapshotBrightness = 1.6;
+    record->examineData = benchGrid();
+    record->boxGraphicMovie = kBenchBox;
+    auto pages = zmtest::plainPages(3);
+    pages[0].marker = "clue1_1";
+    files->files[std::string(AssetManager::kMovieFolder) + kBenchBox] = zmtest::boxMovieJson(pages);
     screen = std::make_shared<BenchScreen>();
     screen->area = record;
     stage->manager->pushScreen(screen);
@@ -268,5 +317,112 @@ void BM_AreaSnapshot(benchmark::State& state) {
   state.counters["pixels"] = bmp ? bmp->bitmapData()->width() * bmp->bitmapData()->height() : 0;
 }
 BENCHMARK(BM_AreaSnapshot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_TapToFirstPage(benchmark::State& state) {
+  BenchArea area;
+  const auto& box = area.screen->_examineBox;
+  if (!area.screen->isRunning || !box) {
+    state.SkipWithError("the area did not start with its box");
+    return;
+  }
+  auto& driver = area.stage->driver;
+  using Clock = std::chrono::steady_clock;
+  auto msSince = [](Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+  };
+  // A steady frame of the area, nothing changing on the vector list.
+  auto t = Clock::now();
+  driver.step(30);
+  const double steadyMs = msSince(t) / 30;
+  int opened = 0;
+  double tapMs = 0, boxMs = 0;
+  for (auto _ : state) {
+    t = Clock::now();
+    driver.tap(50, 50);
+    driver.step();
+    tapMs += msSince(t);
+    state.PauseTiming();
+    driver.clock().advance(AreaScreen::kExamineBoxDelayMs);
+    state.ResumeTiming();
+    t = Clock::now();
+    driver.step();
+    boxMs += msSince(t);
+    state.PauseTiming();
+    opened += box->currentPage() == 1 ? 1 : 0;
+    while (box->isOpen()) box->nextFrame();
+    driver.clock().advance(AreaScreen::kReEnableDelayMs);
+    driver.step();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["tapFrame"] = tapMs / n;
+  state.counters["boxFrame"] = boxMs / n;
+  state.counters["steadyFrame"] = steadyMs;
+  // What the tap and the box add to two steady frames of the area.
+  state.counters["added"] = (tapMs + boxMs) / n - 2 * steadyMs;
+  if (opened != static_cast<int>(state.iterations())) state.SkipWithError("a tap did not open the box");
+}
+BENCHMARK(BM_TapToFirstPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The case's tables of a new game, saved into slot 1 of a store in a
+// folder of its own.
+struct BenchCase {
+  BenchCase() {
+    char folder[] = "/tmp/zm-bench-XXXXXX";
+    dir = mkdtemp(folder);
+    rt::store::setDataDirectory(dir);
+    rt::store::resetStores();
+    SaveData::registerClassAlias();
+    AssetManager::setAssetSource(files);
+    GameData::areaList = std::make_shared<ZMAreas>();
+    GameData::charList = std::make_shared<ZMChars>();
+    GameData::clueList = std::make_shared<ZMClues>();
+    GameData::mindList = std::make_shared<ZMMinds>();
+    GameData::story = std::make_shared<ZMStory>();
+    GameData::setSaveSlotID(1);
+    GameData::saveToSlot();
+  }
+  ~BenchCase() {
+    GameData::reset();
+    SaveData::reset();
+    ZMAreas::resetStatics();
+    ZMChars::resetStatics();
+    ZMClues::resetStatics();
+    ZMMinds::resetStatics();
+    ZMStory::resetStatics();
+    AssetManager::setAssetSource(nullptr);
+    rt::store::setDataDirectory({});
+    rt::store::resetStores();
+    std::filesystem::remove_all(dir);
+  }
+
+  std::filesystem::path dir;
+  std::shared_ptr<zmtest::MemoryAssetSource> files = std::make_shared<zmtest::MemoryAssetSource>();
+};
+
+void BM_AutosaveAfterAFact(benchmark::State& state) {
+  BenchCase game;
+  // Two markers of the same fact, taken in turn (the one handled last is
+  // ignored); the fact is forgotten again between rounds.
+  std::shared_ptr<rt::display::Shape> markers[2] = {rt::display::Shape::create(),
+                                                    rt::display::Shape::create()};
+  for (auto& m : markers) m->setName("clue9_2");
+  auto clue = GameData::clueList->byID(9);
+  if (!clue) {
+    state.SkipWithError("the case has no clue 9");
+    return;
+  }
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    clue->info.set(1, false);
+    state.ResumeTiming();
+    GameData::handleUpdate(markers[round++ % 2]);
+  }
+  if (!clue->info.get(1)) state.SkipWithError("the marker found nothing");
+  state.counters["store bytes"] =
+      static_cast<double>(std::filesystem::file_size(game.dir / "ZandermoorSave.zmstore"));
+}
+BENCHMARK(BM_AutosaveAfterAFact)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

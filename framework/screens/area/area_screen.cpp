@@ -1,24 +1,33 @@
 // AreaScreen, in sections: the screen types; the one-time set-up and the
 // statics; loading and unloading; arrival (enterStart, enterFinish);
 // departure (exitStart, exitFinish); the menu bar; drawing and the
-// snapshot; the operations that touches, examines, walking and the story
-// drive.
+// snapshot; walk mode; the story check and autosave; the menu-bar buttons
+// and the map's pick; examining; characters and walking.
 #include "framework/screens/area/area_screen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "framework/audio/sfx.h"
 #include "framework/data/areas/area_examine_data.h"
 #include "framework/data/game_data.h"
 #include "framework/screens/abstract_menu_screen.h"
+#include "framework/screens/area/walking_transition.h"
+#include "framework/screens/game_screens.h"
+#include "framework/screens/info/clues/menu_clue_screen.h"
+#include "framework/screens/info/menu_info_screen.h"
+#include "framework/screens/map/map_screen.h"
 #include "framework/screens/minds/minds_screen.h"
+#include "framework/screens/options/options_screen.h"
 #include "framework/screens/talking/talking_options_screen.h"
 #include "framework/screens/talking/talking_screen.h"
 #include "library/assets/asset_manager.h"
 #include "library/audio/audio.h"
 #include "library/resize/resizable_stage.h"
 #include "library/screens/screen_manager.h"
+#include "library/screens/transitions/fade_out_in_cover.h"
+#include "library/screens/transitions/slide_in.h"
 #include "library/utils/filter_utils.h"
 #include "library/vrim/export/vrim_formatter.h"
 #include "library/vrim/player/vrim_player_controller.h"
@@ -26,6 +35,7 @@
 #include "runtime/amf/record.h"
 #include "runtime/app/application.h"
 #include "runtime/core/byte_array.h"
+#include "runtime/core/random.h"
 #include "runtime/core/timers.h"
 #include "runtime/core/trace.h"
 #include "runtime/display/movie_file.h"
@@ -185,6 +195,10 @@ void AreaScreen::setUpOnce() {
         rt::display::instantiateBuiltin("ExamineTapAnimation"));
     if (clip) {
       clip->stop();
+      // An effect only: a press where the ring still plays goes through it
+      // to the scene.
+      clip->setMouseEnabled(false);
+      clip->setMouseChildren(false);
       std::weak_ptr<rt::display::MovieClip> weak = clip;
       clip->setFrameScript(clip->totalFrames(), [weak] {
         auto self = weak.lock();
@@ -343,7 +357,7 @@ void AreaScreen::enterStart(const Ptr& oldScreen) {
   if (_movePlayer) _movePlayer->graphic->setVisible(false);
   if (_charPlayer)
     for (const auto& name : record->characterNames) _charPlayer->stopAtFrame(kCharIdleFrame, name);
-  _charsEnabled = _charPlayer && !record->characterNames.empty();
+  _charsEnabled = hasCharacters();
   placeHintSparkles(*record);
   startAudio(*record);
   // A desktop window may change the viewport's height while the area shows.
@@ -433,16 +447,9 @@ void AreaScreen::enterFinish(const Ptr& oldScreen) {
   saveGame();
   if (_examineBox) _examineBox->enable();
   if (_hintPlayer) _hintPlayer->graphic->setVisible(showHints);
-  _examinesEnabled = record->examineData != nullptr;
+  _examinesEnabled = hasExamineGrid();
   GpuScreen::enterFinish(oldScreen);
-  // The check runs only while the screen is still running then: a departure
-  // started in the meantime must not get a conversation pushed over it.
-  rt::setTimeout(
-      kStoryCheckDelayMs,
-      [this] {
-        if (isRunning) checkForStoryProgression();
-      },
-      lifetime().token());
+  scheduleStoryCheck();
 }
 
 // ---- Departure.
@@ -515,13 +522,6 @@ bool AreaScreen::mapClueFound() {
 void AreaScreen::setMapEnabled(bool enabled) {
   _mapEnabled = enabled;
   if (auto* map = menuTransform("map")) map->tx = _mapEnabled && !_selectingMove ? 0 : -kMenuAway;
-}
-
-void AreaScreen::setSelectingMove(bool selecting) {
-  _selectingMove = selecting;
-  if (!_menuPlayer) return;
-  rt::trace("[AreaScreen.selectingMove]", _menuPlayer->contains("map"));
-  placeMenuButtons();
 }
 
 rt::Matrix* AreaScreen::menuTransform(const std::string& path) {
@@ -644,45 +644,337 @@ void AreaScreen::showDrawnBackground(ScreenManager* sm) {
   rt::trace("[AreaScreen.showDrawnBackground]", traceName());
 }
 
-// ---- Touches, examining, walking and the story. Autosave is whole here;
-// the others are the hooks the area's own behaviour fills in.
+// ---- Walk mode.
+
+void AreaScreen::setSelectingMove(bool selecting) {
+  _selectingMove = selecting;
+  if (_menuPlayer) {
+    rt::trace("[AreaScreen.selectingMove]", _menuPlayer->contains("map"));
+    placeMenuButtons();
+    _menuPlayer->stopAtFrame(selecting ? kWalkOnFrame : kWalkOffFrame, "walk");
+  }
+  // The sound plays on every set, also when the mode does not change.
+  Audio::sfx->playShortAudioID(selecting ? Sfx::MOVE_DIRECTIONS_ON : Sfx::MOVE_DIRECTIONS_OFF);
+  if (_movePlayer) _movePlayer->graphic->setVisible(selecting);
+  _examinesEnabled = !selecting && hasExamineGrid();
+  _charsEnabled = !selecting && hasCharacters();
+}
+
+bool AreaScreen::hasExamineGrid() const {
+  auto record = area.lock();
+  return record && record->examineData;
+}
+
+bool AreaScreen::hasCharacters() const {
+  auto record = area.lock();
+  return _charPlayer && record && !record->characterNames.empty();
+}
+
+// ---- The story check and autosave.
 
 void AreaScreen::saveGame() { GameData::saveToSlot(); }
 
-void AreaScreen::checkForStoryProgression() {}
+void AreaScreen::scheduleStoryCheck() {
+  // The check runs only while the screen still runs then: one that falls
+  // due after a departure has begun (a page handler opened a puzzle, a clue
+  // page or a video) must not push a conversation over the screen that
+  // loads. The next arrival runs its own check.
+  rt::setTimeout(
+      kStoryCheckDelayMs,
+      [this] {
+        if (isRunning) checkForStoryProgression();
+      },
+      lifetime().token());
+}
 
-void AreaScreen::handleNewClue(std::uint32_t /*clueID*/) {}
+void AreaScreen::checkForStoryProgression() {
+  if (!isRunning || !screenManager) return;
+  auto record = area.lock();
+  if (!record) return;
+  // A clue found since the last look opens its page, in main areas only;
+  // the page waits for the return to one.
+  if (record->isMainArea() && GameData::clueList) {
+    const std::int32_t lastFound = GameData::clueList->lastFound;
+    if (lastFound != _lastClueFound) {
+      auto clue = GameData::clueList->byID(static_cast<std::uint32_t>(lastFound));
+      if (clue && !clue->hasLookedAt) {
+        handleNewClue(clue->id);
+        return;
+      }
+    }
+  }
+  openChapterGate();
+}
 
-void AreaScreen::onClickMap() {}
+void AreaScreen::openChapterGate() {
+  const auto& story = GameData::story;
+  const auto gate = story ? story->chapterGate() : nullptr;
+  if (!gate || !gate->allMet()) return;
+  const auto chapter = static_cast<std::size_t>(story->chapter);
+  auto speaker = GameData::charList && chapter < story->chapterDialogueChars.size()
+                     ? GameData::charList->byID(story->chapterDialogueChars[chapter])
+                     : nullptr;
+  const std::uint32_t mindID = chapter < story->chapterMindIDs.size() ? story->chapterMindIDs[chapter] : 0;
+  auto mind = mindID != 0 && GameData::mindList ? GameData::mindList->byID(mindID) : nullptr;
+  if (!speaker || (mindID != 0 && !mind)) {
+    rt::trace("[AreaScreen.checkForStoryProgression] chapter", story->chapter,
+              "names a character or deduction the tables lack; the gate stays shut");
+    return;
+  }
+  if (_hintPlayer) _hintPlayer->graphic->setVisible(false);
+  if (_examineTapAnimation) _examineTapAnimation->setVisible(false);
+  const auto& talking = GameScreens::TALKING();
+  talking->setChar(speaker);
+  talking->conversation =
+      chapter < story->chapterDialogueConvos.size() ? story->chapterDialogueConvos[chapter] : 0;
+  if (mind) {
+    // The deduction comes first; the chapter conversation follows when it
+    // pops.
+    screenManager->pushScreen(talking, nullptr, false);
+    GameScreens::MIND()->mind = mind;
+    screenManager->pushScreen(GameScreens::MIND());
+  } else {
+    screenManager->pushScreen(talking);
+  }
+  story->advanceChapter();
+}
 
-void AreaScreen::onClickCaseFiles() {}
+void AreaScreen::handleNewClue(std::uint32_t clueID) {
+  auto clue = GameData::clueList ? GameData::clueList->byID(clueID) : nullptr;
+  if (!clue || !screenManager) {
+    rt::trace("[AreaScreen.handleNewClue] no clue", clueID, "or no manager; no page");
+    return;
+  }
+  GameScreens::CLUE()->clue = clue;
+  screenManager->pushScreen(GameScreens::CLUE(), std::make_shared<SlideIn>(kMenuSlideSeconds, true));
+}
 
-void AreaScreen::onClickOptions() {}
+// ---- The menu-bar buttons and the map's pick.
 
-void AreaScreen::onClickWalk() {}
+void AreaScreen::onClickMap() {
+  Audio::sfx->playShortAudioID(Sfx::MAP_OPEN);
+  const auto& map = GameScreens::MAP();
+  // The map reports the pick with its own manager: by then this screen has
+  // left. It may also outlive the tables that hold this screen.
+  std::weak_ptr<AbstractScreen> self = weak_from_this();
+  map->onSelect = [self](int areaID, ScreenManager& sm) {
+    if (auto screen = std::static_pointer_cast<AreaScreen>(self.lock()))
+      screen->onSelectMapLocation(areaID, sm);
+  };
+  pushMenu(map, false);
+}
 
-void AreaScreen::onClickBack() {}
+void AreaScreen::onClickCaseFiles() {
+  Audio::sfx->playShortAudioID(Sfx::INFO_OPEN);
+  Audio::sfx->playShortAudioID(Sfx::CLICK);
+  pushMenu(GameScreens::INFO(), true);
+}
 
-void AreaScreen::onSelectMapLocation(int /*areaID*/, ScreenManager& /*sm*/) {}
+void AreaScreen::onClickOptions() {
+  Audio::sfx->playShortAudioID(Sfx::OPTIONS_OPEN);
+  pushMenu(GameScreens::OPTIONS(), false);
+}
 
-void AreaScreen::showExamineBox(const std::vector<std::uint32_t>& /*pages*/) {}
+void AreaScreen::pushMenu(const Ptr& menu, bool fromLeft) {
+  if (screenManager) screenManager->pushScreen(menu, std::make_shared<SlideIn>(kMenuSlideSeconds, fromLeft));
+}
 
-void AreaScreen::onClickBackground(const std::string& /*path*/, const rt::gpu::Touch& /*touch*/) {}
+void AreaScreen::onClickWalk() { setSelectingMove(!selectingMove()); }
 
-void AreaScreen::onClickDirection(const std::string& /*path*/) {}
+void AreaScreen::onClickBack() {
+  Audio::sfx->playShortAudioID(Sfx::MOVE_DIRECTION_SELECT);
+  auto record = area.lock();
+  auto parent = record && record->parentAreaID >= 0 && GameData::areaList
+                    ? GameData::areaList->byID(static_cast<std::uint32_t>(record->parentAreaID))
+                    : nullptr;
+  if (!parent || !parent->screen || !screenManager) {
+    rt::trace("[AreaScreen.onClickBack] no parent area screen to go back to", traceName());
+    return;
+  }
+  screenManager->replaceScreen(parent->screen);
+}
 
-void AreaScreen::onClickChar(const std::string& /*path*/, const rt::gpu::Touch& /*touch*/) {}
+void AreaScreen::onSelectMapLocation(int areaID, ScreenManager& sm) {
+  auto record = area.lock();
+  if (record && areaID == static_cast<int>(record->id)) return;  // here already: the map stays open
+  auto picked = areaID >= 0 && GameData::areaList
+                    ? GameData::areaList->byID(static_cast<std::uint32_t>(areaID))
+                    : nullptr;
+  if (!picked || !picked->screen) {
+    rt::trace("[AreaScreen.onSelectMapLocation] no screen for the area", areaID, "; the map stays open");
+    return;
+  }
+  // This area waited under the map, loaded; it goes, and is unloaded.
+  sm.removeScreenBelow();
+  sm.replaceScreen(picked->screen,
+                   std::make_shared<FadeOutInCover>(kMapFadeSeconds, kMapFadeSeconds, rt::Ease::None,
+                                                    rt::Ease::None, kMapFadeSeconds));
+  // The map has begun to leave: its marker jumps to the pick while the
+  // cover darkens.
+  GameScreens::MAP()->setHere(*picked);
+}
 
-void AreaScreen::hideChar(std::uint32_t /*charID*/) {}
+// ---- Examining.
 
-void AreaScreen::handleTouchScreen(const std::vector<std::uint32_t>& /*pages*/, rt::Point /*point*/) {}
+void AreaScreen::onClickBackground(const std::string& /*path*/, const rt::gpu::Touch& touch) {
+  if (touch.phase != rt::gpu::TouchPhase::Began) return;
+  if (_examinesEnabled) {
+    auto record = area.lock();
+    if (!record || !record->examineData || !_backPlayer) return;
+    const rt::gpu::DisplayObject& back = *_backPlayer->graphic;
+    const rt::Point local = touch.getLocation(back);
+    if (const auto* pages = record->examineData->getFrames(local.x + back.x(), local.y + back.y()))
+      handleTouchScreen(*pages, local);
+  } else if (_selectingMove) {
+    setSelectingMove(false);
+  }
+}
 
-void AreaScreen::handleExamine(std::uint32_t /*page*/) {}
+void AreaScreen::handleTouchScreen(const std::vector<std::uint32_t>& pages, rt::Point point) {
+  graphic->setTouchable(false);
+  Audio::sfx->playShortAudioID(Sfx::EXAMINE_1 + _examineSoundID);
+  _examineSoundID = (_examineSoundID + 1) % kExamineSounds;
+  if (_menuPlayer) _menuPlayer->graphic->setVisible(false);
+  _examinesEnabled = false;
+  playExamineTap(point);
+  rt::setTimeout(
+      kExamineBoxDelayMs,
+      [this, pages] {
+        if (isRunning) showExamineBox(pages);
+      },
+      lifetime().token());
+}
 
-void AreaScreen::handleExamineEnd() {}
+void AreaScreen::playExamineTap(rt::Point point) {
+  const auto& tap = _examineTapAnimation;
+  if (!tap || !screenManager) return;
+  const double offsetX = _backPlayer ? _backPlayer->graphic->x() : 0;
+  const double offsetY = _backPlayer ? _backPlayer->graphic->y() : 0;
+  screenManager->display().vectorView->addChild(tap);
+  tap->setX(std::trunc(point.x + offsetX));
+  tap->setY(std::trunc(point.y + offsetY));
+  tap->setVisible(true);
+  tap->gotoAndPlay(1);
+}
 
-void AreaScreen::reEnableExamines() {}
+void AreaScreen::showExamineBox(const std::vector<std::uint32_t>& pages) {
+  if (!_examineBox || !_examineBoxGraphic || !screenManager) {
+    rt::trace("[AreaScreen.showExamineBox] the area has no examine box here; pages not shown", traceName());
+    return;
+  }
+  if (_menuPlayer) _menuPlayer->graphic->setVisible(false);
+  graphic->setTouchable(false);
+  _examinesEnabled = false;
+  if (GameData::clueList) _lastClueFound = GameData::clueList->lastFound;
+  screenManager->display().vectorView->addChild(_examineBoxGraphic);
+  _examineBox->show(pages);
+}
 
-void AreaScreen::handleWalkToNewArea(const std::shared_ptr<Area>& /*newArea*/) {}
+void AreaScreen::handleExamine(std::uint32_t page) {
+  auto record = area.lock();
+  if (!record || !_hintPlayer) return;
+  const auto& pages = record->hintsExamines;
+  const auto at = std::find(pages.begin(), pages.end(), page);
+  if (at == pages.end()) return;
+  const auto i = static_cast<std::size_t>(at - pages.begin());
+  _hintPlayer->setVisible(false, "hint" + std::to_string(i + 1));
+  record->hints.set(i, true);  // saved with the next save of the slot
+}
 
-void AreaScreen::handleTalkToChar(const std::shared_ptr<Char>& /*character*/) {}
+void AreaScreen::handleExamineEnd() {
+  if (_menuPlayer) _menuPlayer->graphic->setVisible(true);
+  setSelectingMove(false);
+  rt::setTimeout(
+      kReEnableDelayMs,
+      [this] {
+        if (isRunning) reEnableExamines();
+      },
+      lifetime().token());
+  scheduleStoryCheck();
+}
+
+void AreaScreen::reEnableExamines() {
+  graphic->setTouchable(true);
+  _examinesEnabled = hasExamineGrid();
+}
+
+// ---- Characters and walking.
+
+void AreaScreen::onClickChar(const std::string& path, const rt::gpu::Touch& touch) {
+  if (touch.phase != rt::gpu::TouchPhase::Began) return;
+  if (!_charsEnabled) {
+    if (_selectingMove) setSelectingMove(false);
+    return;
+  }
+  const std::string name = path.substr(0, path.find('.'));
+  // The record first: a timeline without one is no character to talk to.
+  auto character = GameData::charList ? GameData::charList->byName(name) : nullptr;
+  if (!character) {
+    rt::trace("[AreaScreen.onClickChar] no character named", name);
+    return;
+  }
+  if (_charPlayer) {
+    _charPlayer->stopAtFrame(kCharTappedFrame, name);
+    _charPlayer->render();
+  }
+  Audio::sfx->playShortAudioID(Sfx::CLICK_CHAR, kCharClickVolume);
+  if (_charSurprised && character->surprised && !character->surprised->empty()) {
+    const auto& clips = *character->surprised;
+    const auto& clip = clips[static_cast<std::size_t>(rt::random().nextInt(static_cast<int>(clips.size())))];
+    Audio::sfx->playShortAudioFile("audio/surprised/" + character->name + "/" + clip + ".mp3");
+  }
+  handleTalkToChar(character);
+}
+
+void AreaScreen::handleTalkToChar(const std::shared_ptr<Char>& character) {
+  if (!character) return;
+  graphic->setTouchable(false);
+  Ptr next;
+  if (character->hasFound) {
+    GameScreens::TALKING_OPTIONS()->char_ = character;
+    next = GameScreens::TALKING_OPTIONS();
+  } else {
+    const auto& talking = GameScreens::TALKING();
+    talking->setChar(character);
+    talking->conversation = kFirstMeeting;
+    next = talking;
+  }
+  rt::setTimeout(
+      kTalkDelayMs,
+      [this, next] {
+        if (isRunning && screenManager) screenManager->pushScreen(next);
+      },
+      lifetime().token());
+}
+
+void AreaScreen::hideChar(std::uint32_t charID) {
+  auto character = GameData::charList ? GameData::charList->byID(charID) : nullptr;
+  if (!character) {
+    rt::trace("[AreaScreen.hideChar] no character", charID);
+    return;
+  }
+  if (_charPlayer) _charPlayer->setVisible(false, character->name);
+}
+
+void AreaScreen::onClickDirection(const std::string& path) {
+  Audio::sfx->playShortAudioID(Sfx::MOVE_DIRECTION_SELECT);
+  setSelectingMove(false);
+  auto next = GameData::areaList ? GameData::areaList->byName(path) : nullptr;
+  if (!next) {
+    rt::trace("[AreaScreen.onClickDirection] no area named", path);
+    return;
+  }
+  handleWalkToNewArea(next);
+}
+
+void AreaScreen::handleWalkToNewArea(const std::shared_ptr<Area>& newArea) {
+  if (!newArea || !newArea->screen || !screenManager) {
+    rt::trace("[AreaScreen.handleWalkToNewArea] no screen to walk to", newArea ? newArea->name : "");
+    return;
+  }
+  if (auto record = area.lock()) {
+    const auto sound = record->pathAudio.find(newArea->id);
+    if (sound != record->pathAudio.end()) Audio::ambient->playShortAudioFile(sound->second);
+  }
+  screenManager->replaceScreen(newArea->screen, std::make_shared<WalkingTransition>());
+}

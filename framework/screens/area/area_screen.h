@@ -76,8 +76,25 @@ class AreaScreen : public GpuScreen {
   // The snapshot's colour adjustment: brightness, contrast, saturation, hue.
   static constexpr double kSnapshotBrightness = 2, kSnapshotContrast = -4, kSnapshotSaturation = -66,
                           kSnapshotHue = 0;
-  // From arrival to the story check.
+  // From arrival, or a box closing, to the story check.
   static constexpr double kStoryCheckDelayMs = 1;
+  // From a hotspot tap to its box; from a character tap to the talk screen;
+  // from a box closing to touch returning.
+  static constexpr double kExamineBoxDelayMs = 250;
+  static constexpr double kTalkDelayMs = 1000;
+  static constexpr double kReEnableDelayMs = 100;
+  // The examine sounds take turns: EXAMINE_1 .. EXAMINE_4.
+  static constexpr unsigned kExamineSounds = 4;
+  static constexpr double kCharClickVolume = 1.5;
+  // The walk button's frames.
+  static constexpr std::int32_t kWalkOffFrame = 1;
+  static constexpr std::int32_t kWalkOnFrame = 2;
+  // The conversation of a first meeting.
+  static constexpr std::uint32_t kFirstMeeting = 1;
+  // The menus slide in over this; travel by map fades out, pauses and fades
+  // in over this each.
+  static constexpr double kMenuSlideSeconds = 0.5;
+  static constexpr double kMapFadeSeconds = 0.5;
 
   // Hint sparkles are shown. The options screen's switch sets it and the
   // save slot stores it.
@@ -110,7 +127,11 @@ class AreaScreen : public GpuScreen {
   // button by it.
   virtual void setMapEnabled(bool enabled);
   virtual bool selectingMove() const { return _selectingMove; }
-  // Walk mode. Stores the shared flag and places the menu buttons for it.
+  // Walk mode. Stores the shared flag, places the menu buttons for it and
+  // plays its sound (on every set, also one that changes nothing). On: the
+  // walk button on frame 2, the arrows shown, examines and characters off.
+  // Off: frame 1, the arrows hidden, examines on when the area has a grid,
+  // characters on when it has some.
   virtual void setSelectingMove(bool selecting);
 
   // ---- The life cycle (docs/area-screen.md lists the steps).
@@ -152,12 +173,16 @@ class AreaScreen : public GpuScreen {
 
   // ---- Examining, walking and the story: what scripts and other screens
   // call.
-  // Autosave.
+  // Autosave: writes the open slot (every arrival, after the visit).
   virtual void saveGame();
-  // Opens the examine box at the first of the pages.
+  // Opens the examine box at the first of the pages: menu hidden, screen
+  // untouchable, examines off until the box closes. Nothing in an area
+  // without a box.
   virtual void showExamineBox(const std::vector<std::uint32_t>& pages);
   // Hides a character's timeline on the character layer.
   virtual void hideChar(std::uint32_t charID);
+  // The path sound of that way on the ambience track, then the area's
+  // screen replaces this one through a WalkingTransition.
   virtual void handleWalkToNewArea(const std::shared_ptr<Area>& newArea);
 
   // The screen's files could not be read: it is not built and goes back.
@@ -165,29 +190,47 @@ class AreaScreen : public GpuScreen {
 
  protected:
   // ---- What touches, the examine box, the map and the story check drive.
-  // The story check: run 1 ms after each arrival while the screen runs.
+  // The story check, 1 ms after each arrival and each box closing, and only
+  // while the screen runs: in a main area a clue found since the last look
+  // opens its page (and nothing else happens); otherwise, when the
+  // chapter's gate is met, the chapter conversation is pushed (under its
+  // deduction, when the chapter has one) and the chapter goes up by one.
   virtual void checkForStoryProgression();
+  // The clue's page slides in from the left.
   virtual void handleNewClue(std::uint32_t clueID);
-  // The menu-bar buttons.
+  // The menu-bar buttons: the map and the options slide in from the right,
+  // the case file from the left; walk toggles walk mode; back goes to the
+  // parent area without a transition.
   virtual void onClickMap();
   virtual void onClickCaseFiles();
   virtual void onClickOptions();
   virtual void onClickWalk();
   virtual void onClickBack();
-  // The map's pick, with the map's manager (the area has left by then).
+  // The map's pick, with the map's manager (the area has left by then): the
+  // area the player is in changes nothing; another drops this area from
+  // under the map and replaces the map through a cover fade.
   virtual void onSelectMapLocation(int areaID, ScreenManager& sm);
-  // Touches of the back layer.
+  // Touches of the back layer: a press on a hotspot while examines are on
+  // opens its pages; any press in walk mode ends it.
   virtual void onClickBackground(const std::string& path, const rt::gpu::Touch& touch);
   // A walk arrow; the path is the neighbour's name.
   virtual void onClickDirection(const std::string& path);
-  // Touches of the character layer.
+  // Touches of the character layer: a press on a character with a record
+  // while characters are on poses it, plays its sounds and talks; any
+  // press in walk mode ends it.
   virtual void onClickChar(const std::string& path, const rt::gpu::Touch& touch);
-  // A hotspot tap: its pages and the point in the back layer's space.
+  // A hotspot tap: its pages and the point in the back layer's space. The
+  // screen goes untouchable, the examine sound plays (they take turns), the
+  // tap clip plays and the box opens 250 ms later.
   virtual void handleTouchScreen(const std::vector<std::uint32_t>& pages, rt::Point point);
-  // The examine box's page handler and end handler.
+  // The examine box's page handler: a hint page clears its sparkle.
   virtual void handleExamine(std::uint32_t page);
+  // The box's end handler: menu back, walk mode off, touch back 100 ms
+  // later, the story check 1 ms later.
   virtual void handleExamineEnd();
   virtual void reEnableExamines();
+  // Untouchable; 1000 ms later the talk menu (a met character) or the
+  // first meeting's conversation.
   virtual void handleTalkToChar(const std::shared_ptr<Char>& character);
 
   // Places the menu bar for the viewport's height and the map button and
@@ -200,6 +243,12 @@ class AreaScreen : public GpuScreen {
   rt::Matrix* menuTransform(const std::string& path);
   // Whether the case's map clue has been found.
   static bool mapClueFound();
+  bool hasExamineGrid() const;
+  // There is a character layer and the area has characters.
+  bool hasCharacters() const;
+  // The story check 1 ms later, bound to the screen and run only while it
+  // still runs.
+  void scheduleStoryCheck();
 
   // ---- Statics.
   inline static bool _mapEnabled = false;
@@ -232,6 +281,10 @@ class AreaScreen : public GpuScreen {
   static const TypeRow* typeRow(std::int32_t screenType);
 
   static void setUpOnce();
+  // The chapter gate of the story check.
+  void openChapterGate();
+  void playExamineTap(rt::Point point);
+  void pushMenu(const Ptr& menu, bool fromLeft);
   // Reads the record and the atlases; false (traced) when one is missing
   // or damaged, with nothing kept.
   bool readAreaFiles(const Area& record);

@@ -291,9 +291,9 @@ class AreaScreenTest : public CoreFixture {
   std::shared_ptr<TestArea> dock(std::int32_t type = AreaScreen::TYPE_SEPARATE) { return screenFor(0, type); }
 
   // Frames until the swap under way has ended (the box movie loads in a
-  // later frame).
+  // later frame; a transition takes its time).
   void settle() {
-    for (int i = 0; i < 10 && manager().currentOperation() != ScreenManager::NONE; ++i) runFrames(1);
+    for (int i = 0; i < 90 && manager().currentOperation() != ScreenManager::NONE; ++i) runFrames(1);
   }
   void push(const std::shared_ptr<AbstractScreen>& screen) {
     manager().pushScreen(screen);
