@@ -1,9 +1,19 @@
-// The deduction screen's two sentence reels on a 1024 × 768 vector stage
-// over a full-stage picture: one reel held and dragged by the pointer, the
-// other scrolling as a snap moves it. Each frame masks both windows (the
-// text was drawn when the reels were built), runs the frame phases and
-// redraws the stage where it changed. Target: median under 3 ms, no
-// allocation in a steady frame.
+// The deduction screen's two sentence reels on a 1024 × 768 vector stage.
+//
+// BM_TwoReelsMovingFrame: the reels alone over a full-stage picture: one
+// reel held and dragged by the pointer, the other scrolling as a snap moves
+// it. Each frame masks both windows (the text was drawn when the reels were
+// built), runs the frame phases and redraws the stage where it changed.
+//
+// BM_DeductionFrame: the same on the real deduction screen, shown by a
+// screen manager from the test movies of tests/framework/screens/minds: the
+// whole graphic with its eight items, the portrait and the hint, the
+// manager's frame with the lip sync and the blinks, one reel held and
+// dragged, the other turned a little each frame. The portrait's eyes are one
+// keyed placement over their seven frames, so a blink moves an object and
+// makes none.
+//
+// Target for both: median under 3 ms, no allocation in a steady frame.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -13,8 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/screens/minds/minds_screen.h"
 #include "framework/screens/minds/sentence_selector.h"
+#include "library/assets/asset_manager.h"
+#include "library/assets/sources/file_asset_source.h"
 #include "library/audio/audio.h"
+#include "library/screens/screen_manager.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/frame_loop.h"
 #include "runtime/core/testing/alloc_counter.h"
@@ -26,6 +40,40 @@ namespace {
 using namespace rt::display;
 
 constexpr int W = 1024, H = 768;
+
+// One frame with both reels moving: the held one swings by up to 18 pixels
+// under the pointer (never half a phrase, so the turn effect stays silent),
+// the other scrolls on through its phrases; then the frame phases run and
+// the stage is redrawn where it changed.
+bool moveReelsAndDraw(Stage& stage, rt::ManualClock& clock, std::vector<std::uint32_t>& pixels,
+                      const SentenceSelector* held, SentenceSelector* turned, int& frames) {
+  if (held) {
+    const rt::Point at = held->reelClip()->localToGlobal({0, 0});
+    stage.pointer({rt::PointerInput::Kind::Move, at.x, at.y + (frames % 7) * 3.0});
+  }
+  if (turned) turned->setOptionsY(turned->optionsY() - 7.3);
+  ++frames;
+  clock.advance(rt::FRAME_MS);
+  rt::frameLoop().step();
+  return stage.draw(pixels.data(), W, H, W * 4);
+}
+
+// Warms the scene up, counts the allocations of `counted` frames, then times
+// frames; also reports how often a frame drew and how much of the stage the
+// last one repainted.
+template <class SceneT>
+void measureFrames(benchmark::State& state, SceneT& s, int warmUp, int counted) {
+  for (int i = 0; i < warmUp; ++i) s.frame();
+  rt::testing::AllocCounter allocs;
+  for (int i = 0; i < counted; ++i) s.frame();
+  state.counters["allocs/frame"] = static_cast<double>(allocs.count()) / counted;
+  int drawn = 0;
+  for (auto _ : state) drawn += s.frame();
+  state.counters["drawn"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
+  double area = 0;
+  for (const auto& r : s.stage->lastRepaint()) area += r.width * r.height;
+  state.counters["repainted"] = area / (W * H);
+}
 
 struct Scene {
   std::shared_ptr<rt::ManualClock> clock = std::make_shared<rt::ManualClock>();
@@ -76,31 +124,12 @@ struct Scene {
     rt::setClock(nullptr);
   }
 
-  // The held reel swings by up to 18 pixels (never half a phrase, so the
-  // turn effect stays silent); the other one scrolls on through its phrases.
-  bool frame() {
-    const rt::Point at = dragged->reelClip()->localToGlobal({0, 0});
-    stage->pointer({rt::PointerInput::Kind::Move, at.x, at.y + (frames % 7) * 3.0});
-    snapped->setOptionsY(snapped->optionsY() - 7.3);
-    ++frames;
-    clock->advance(rt::FRAME_MS);
-    rt::frameLoop().step();
-    return stage->draw(pixels.data(), W, H, W * 4);
-  }
+  bool frame() { return moveReelsAndDraw(*stage, *clock, pixels, dragged.get(), snapped.get(), frames); }
 };
 
 void BM_TwoReelsMovingFrame(benchmark::State& state) {
   Scene s;
-  for (int i = 0; i < 60; ++i) s.frame();
-  rt::testing::AllocCounter allocs;
-  for (int i = 0; i < 100; ++i) s.frame();
-  state.counters["allocs/frame"] = static_cast<double>(allocs.count()) / 100;
-  int drawn = 0;
-  for (auto _ : state) drawn += s.frame();
-  state.counters["drawn"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
-  double area = 0;
-  for (const auto& r : s.stage->lastRepaint()) area += r.width * r.height;
-  state.counters["repainted"] = area / (W * H);
+  measureFrames(state, s, 60, 100);
 }
 BENCHMARK(BM_TwoReelsMovingFrame)->Unit(benchmark::kMillisecond);
 
@@ -115,5 +144,70 @@ void BM_ScrollStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond);
+
+// The deduction screen pushed over nothing, its movies read from the test
+// data folder.
+struct DeductionScene {
+  std::shared_ptr<rt::ManualClock> clock = std::make_shared<rt::ManualClock>();
+  std::shared_ptr<Stage> stage;
+  std::unique_ptr<ScreenManager> manager;
+  std::shared_ptr<MindsScreen> screen = std::make_shared<MindsScreen>();
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(W * H);
+  int frames = 0;
+
+  DeductionScene() {
+    rt::resetCoreServices();
+    rt::setClock(clock);
+    resetDisplayServices();
+    Audio::reset();
+    auto files = std::make_shared<FileAssetSource>(
+        std::string(ZM_SOURCE_DIR) + "/tests/framework/screens/minds/data/", false);
+    AssetManager::setAssetSource(files);
+    stage = Stage::create(W, H);
+    manager = std::make_unique<ScreenManager>([](const AbstractScreen::AssetList& list, auto done) {
+      AssetManager::loadImageList(list, std::move(done));
+    });
+    const auto& layers = manager->display().vectorContainer;
+    layers->setX(W / 2.0);
+    layers->setY(H / 2.0);
+    stage->addChild(layers);
+
+    auto mind = std::make_shared<Mind>();
+    mind->winningSentence = "5010";
+    mind->mindScreenFrame = 1;
+    mind->joiner1Text = {"was seen at", "was seen on the old quay at dusk by a lad with",
+                         "Could not have reached the bridge before the bell rang at nine", "left before"};
+    mind->joiner2Text = {"because", "so that nobody would know", "after the bell",
+                         "and then hid the key under the boathouse steps"};
+    screen->mind = mind;
+    manager->pushScreen(screen);
+    for (int i = 0; i < 10 && !screen->isRunning; ++i) frame();
+    if (!screen->isRunning || !screen->reel1())
+      throw std::runtime_error("the deduction screen did not arrive");
+    // Hold the first reel on its centre line.
+    const rt::Point at = screen->reel1()->reelClip()->localToGlobal({0, 0});
+    stage->pointer({rt::PointerInput::Kind::Down, at.x, at.y});
+  }
+  ~DeductionScene() {
+    manager.reset();
+    screen.reset();
+    stage.reset();
+    AssetManager::setAssetSource(nullptr);
+    Audio::reset();
+    resetDisplayServices();
+    rt::resetCoreServices();
+    rt::setClock(nullptr);
+  }
+
+  bool frame() { return moveReelsAndDraw(*stage, *clock, pixels, screen->reel1(), screen->reel2(), frames); }
+};
+
+void BM_DeductionFrame(benchmark::State& state) {
+  DeductionScene s;
+  // Warmed up over a few blinks: the stage's lists of changed areas grow to
+  // their size once.
+  measureFrames(state, s, 300, 300);
+}
+BENCHMARK(BM_DeductionFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
