@@ -1,6 +1,8 @@
 // standin OUTDIR                    writes the stand-in case pack into OUTDIR
 // standin --only NAME[,NAME] OUTDIR writes only the named generators' files
 // standin --list                    names the generators
+// standin --fact-table              prints where the case's facts are found
+//                                   (the table of docs/standin-pack.md)
 //
 // The pack is drawn from the game's content tables (docs/standin-pack.md).
 // Exit status 0 on success, 1 when the pack cannot be written (the message
@@ -11,13 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/standin/case_names.h"
 #include "tools/standin/pack.h"
 
 namespace {
 
 const char* kUsage =
     "usage: standin [--only NAME[,NAME...]] OUTDIR   write the stand-in case pack into OUTDIR\n"
-    "       standin --list                          name the generators\n";
+    "       standin --list                          name the generators\n"
+    "       standin --fact-table                    print where the case's facts are found\n";
 
 int usage() {
   std::cerr << kUsage;
@@ -43,6 +47,10 @@ int main(int argc, char** argv) {
     const std::string& a = args[i];
     if (a == "--list") {
       for (const auto& g : standin::generators()) std::cout << g.name << "\t" << g.what << "\n";
+      return 0;
+    } else if (a == "--fact-table") {
+      standin::Pack pack(".");  // only its tables are read
+      std::cout << standin::factTableMarkdown(standin::CaseNames(pack));
       return 0;
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;

@@ -6,6 +6,7 @@
 #include "game/zm_areas.h"
 #include "runtime/core/trace.h"
 #include "tools/common/files.h"
+#include "tools/standin/investigation.h"
 
 namespace standin {
 
@@ -83,6 +84,10 @@ void Pack::finish() {
 const std::vector<Generator>& generators() {
   static const std::vector<Generator> list{
       {"areas", "every place: img/areas/N/NVrim.amf, its atlases (PNG + .xml) and NExam.amf", writeAreas},
+      {"boxes", "every place's examine box with its fact markers (movies/centralboxes/)", writeBoxes},
+      {"map", "the map: a location per main area, a line per path (movies/menus/)", writeMap},
+      {"casefile", "the case file's seven menus, the remarks on a mark (movies/menus/)", writeCaseFileMenus},
+      {"talk", "the conversations and their spoken lines, the talk menu, the surprised clips", writeTalk},
       {"sounds", "music, ambience, effects, walking sounds and examine clips (MP3 tones)", writeSounds},
       {"title", "the title, its background and the headphones notice (Vrim animations with atlases)", writeTitle},
       {"menus", "the vector movies of the options screen and the dialogue box", writeMenuMovies},

@@ -19,11 +19,6 @@ namespace standin {
 
 namespace {
 
-struct Job {
-  std::string path;
-  Tune tune;
-};
-
 class Jobs {
  public:
   // Adds a file once; `kind` makes the tune of the n-th new file of a kind.
@@ -38,7 +33,7 @@ class Jobs {
       if (const auto* path = std::get_if<std::string>(&entry)) n += add(*path, kind, n) ? 1 : 0;
     }
   }
-  std::vector<Job> list;
+  std::vector<ToneJob> list;
 
  private:
   std::set<std::string> seen_;
@@ -61,17 +56,21 @@ void writeSounds(Pack& pack) {
       if (!clips[page].empty()) jobs.add(p.area->examineAudioPath + clips[page] + ".mp3", examineTune, page);
     }
   }
+  writeTunes(pack, jobs.list);
+}
+
+void writeTunes(Pack& pack, const std::vector<ToneJob>& jobs) {
   // Claimed in order (the manifest), then encoded on a few threads: each
   // encoder is independent of the others.
   std::vector<std::filesystem::path> targets;
-  for (const Job& j : jobs.list) targets.push_back(pack.claim(j.path));
+  for (const ToneJob& j : jobs) targets.push_back(pack.claim(j.path));
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   std::string failedPath;
   std::mutex failedLock;
   auto work = [&] {
     for (std::size_t i; (i = next++) < targets.size() && !failed;) {
-      if (!writeTune(targets[i], jobs.list[i].tune)) {
+      if (!writeTune(targets[i], jobs[i].tune)) {
         std::lock_guard lock(failedLock);
         failed = true;
         failedPath = targets[i].string();

@@ -53,6 +53,31 @@ Tune examineTune(std::size_t index) {
   return {0.5, {{0, 0.45, hz, 0.25}, {0.05, 0.4, hz * 2, 0.08}}};
 }
 
+Tune remarkTune(int index, bool marked) {
+  const double hz = scale(196, static_cast<std::size_t>(index) % 10);
+  const double second = marked ? hz * 0.84 : hz * 1.19;
+  return {0.7, {{0, 0.3, hz, 0.3}, {0.32, 0.35, second, 0.3}}};
+}
+
+Tune voiceTune(std::size_t voice, double seconds) {
+  const double base = scale(150, voice * 2 % 15);
+  Tune t{seconds, {}};
+  // Syllables of a fifth of a second with a short gap, the pitch moving
+  // about the voice's note as speech does.
+  static const int steps[] = {0, 2, 1, 3, 1, 0, 2, 4, 1, 2};
+  int i = 0;
+  for (double at = 0; at + 0.12 < seconds; at += 0.22, ++i) {
+    const double length = std::min(0.18, seconds - at);
+    t.notes.push_back({at, length, scale(base, static_cast<std::size_t>(steps[i % 10])), 0.22});
+  }
+  return t;
+}
+
+Tune surpriseTune(std::size_t voice, std::size_t index) {
+  const double base = scale(196, voice * 2 % 15 + index);
+  return {0.45, {{0, 0.15, base, 0.3}, {0.14, 0.28, base * 1.5, 0.3}}};
+}
+
 float sampleOf(const Tune& tune, std::int64_t frame, int ch) {
   const double t = static_cast<double>(frame) / kRate;
   double v = 0;

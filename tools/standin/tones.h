@@ -28,6 +28,13 @@ Tune ambienceTune(std::size_t index);  // three seconds of a soft low chord
 Tune effectTune(std::size_t index);    // a blip of a fifth of a second
 Tune walkingTune(std::size_t index);   // footsteps, under a second
 Tune examineTune(std::size_t index);   // a half-second chime
+// The detective's remark on a fact marked suspicious (falling) or cleared
+// (rising), told apart by `index`.
+Tune remarkTune(int index, bool marked);
+// A spoken line: syllables in the voice's own pitch for `seconds`.
+Tune voiceTune(std::size_t voice, double seconds);
+// A character's surprised sound: a quick rising call in the voice's pitch.
+Tune surpriseTune(std::size_t voice, std::size_t index);
 
 // The sample of channel `ch` at `frame` (44.1 kHz), each note with a short
 // fade in and out.
@@ -35,5 +42,16 @@ float sampleOf(const Tune& tune, std::int64_t frame, int ch);
 
 // Encodes the tune as an MP3 file; false when the encoder fails.
 bool writeTune(const std::filesystem::path& path, const Tune& tune);
+
+class Pack;
+
+// A file of the pack and its tune.
+struct ToneJob {
+  std::string path;
+  Tune tune;
+};
+// Claims the files in order (the manifest) and encodes them on a few
+// threads; throws PackError naming a file the encoder fails on.
+void writeTunes(Pack& pack, const std::vector<ToneJob>& jobs);
 
 }  // namespace standin

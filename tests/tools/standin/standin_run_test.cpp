@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "framework/data/game_data.h"
 #include "framework/screens/area/area_screen.h"
@@ -18,6 +19,7 @@
 #include "tests/support/area_fixtures.h"
 #include "tests/support/recording_mixer.h"
 #include "tests/tools/standin/standin_fixture.h"
+#include "tools/standin/fact_table.h"
 
 namespace {
 
@@ -98,6 +100,57 @@ TEST_F(StandinRun, opensEveryPlaceOnAFreshCaseAndShowsItsScene) {
     const auto area = areas->itemAt(row);
     SCOPED_TRACE(area->name);
     open(*area, area->name);
+  }
+}
+
+// Every page the fact table marks, shown in its place's examine box on the
+// place's own screen: the fact is found as the page shows (the box hands
+// the page's first child to the registry), and a tap on the box's next
+// button turns to the following page.
+TEST_F(StandinRun, examineBoxesFindTheFactsTheirPagesCarry) {
+  std::map<std::uint32_t, std::vector<std::pair<std::uint32_t, standin::Fact>>> byPlace;
+  for (const auto& row : standin::factTable()) {
+    if (const auto* at = std::get_if<standin::OnPage>(&row.source))
+      byPlace[at->areaID].push_back({at->page, row.fact});
+  }
+  auto known = [](const standin::Fact& f) {
+    std::shared_ptr<DataItem> record;
+    if (f.list == standin::FactList::Clue) record = GameData::clueList->byID(f.id);
+    if (f.list == standin::FactList::Char) record = GameData::charList->byID(f.id);
+    if (f.list == standin::FactList::Note) record = GameData::areaList->byID(f.id);
+    return record && record->info.get(f.number - 1);
+  };
+  for (const auto& [id, pages] : byPlace) {
+    const auto area = areas->byID(id);
+    SCOPED_TRACE(area->name);
+    open(*area, area->name);
+    auto screen = std::dynamic_pointer_cast<AreaScreen>(area->screen);
+    std::vector<std::uint32_t> list;
+    for (const auto& [page, fact] : pages) list.push_back(page);
+    screen->showExamineBox(list);
+    runFrames(2);
+    const auto& view = stage->manager->display().vectorView;
+    ASSERT_GT(view->numChildren(), 0);
+    const auto box = std::dynamic_pointer_cast<rt::display::DisplayObjectContainer>(
+        view->getChildAt(view->numChildren() - 1));
+    ASSERT_TRUE(box && box->getChildByName("next")) << "no box on the screen";
+    std::string error;
+    ASSERT_TRUE(stage->driver.saveScreenshot(
+        fs::path(ZM_BINARY_DIR) / "shots" / ("box-" + area->name + ".png"), error))
+        << error;
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+      EXPECT_TRUE(known(pages[k].second))
+          << standin::markerName(pages[k].second) << " on page " << pages[k].first;
+      // Its page read: the next place's story check opens no clue page.
+      if (pages[k].second.list == standin::FactList::Clue)
+        GameData::clueList->byID(pages[k].second.id)->hasLookedAt = true;
+      if (k + 1 == pages.size()) break;
+      const auto b = box->getChildByName("next")->getBounds(nullptr);
+      const double x = b.x + b.width / 2, y = b.y + b.height / 2;
+      stage->vectorStage->pointer({rt::PointerInput::Kind::Down, x, y});
+      stage->vectorStage->pointer({rt::PointerInput::Kind::Up, x, y});
+      runFrames(2);
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 // The standin command line.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <variant>
 
@@ -47,6 +49,20 @@ TEST_F(StandinTool, writesOnlyTheGeneratorsItIsAskedFor) {
   }
   EXPECT_TRUE(exists(dir / "pack" / "standin-pack.txt"));
   EXPECT_FALSE(exists(dir / "pack" / "img"));
+}
+
+// The docs show where the facts are as the tool has it: the table the tool
+// prints is in docs/standin-pack.md word for word.
+TEST_F(StandinTool, printsTheFactTableTheDocsShow) {
+  const auto r = run("--fact-table");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("| clue 9 bwPhoto | **1** Area E Clearing page 2"), std::string::npos) << r.out;
+  std::ifstream in(ZM_SOURCE_DIR "/docs/standin-pack.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string docs = text.str();
+  EXPECT_NE(docs.find(r.out), std::string::npos)
+      << "docs/standin-pack.md does not hold the table; paste the output of standin --fact-table";
 }
 
 }  // namespace
