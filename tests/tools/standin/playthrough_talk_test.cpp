@@ -6,6 +6,7 @@
 // build/shots/<script>/ (docs/playthrough.md).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "tests/tools/standin/playthrough_script.h"
 #include "tools/standin/area_art.h"
 #include "tools/standin/fact_table.h"
+#include "tools/standin/movie_parts.h"
 #include "tools/standin/place.h"
 
 namespace {
@@ -67,6 +69,13 @@ class TalkPlaythrough : public PlaythroughScript {
     }
     ADD_FAILURE() << "no place " << areaID;
     return {0, 0};
+  }
+
+  // "#rrggbb" of a picture's pixel (0xAARRGGBB).
+  static std::string hexOf(std::uint32_t argb) {
+    char out[8];
+    std::snprintf(out, sizeof out, "#%06x", static_cast<unsigned>(argb & 0xFFFFFF));
+    return out;
   }
 
   // A tap on the stage away from every button: over the talk clip's empty
@@ -135,6 +144,15 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
     EXPECT_EQ(GameData::areaList->currentAreaID, static_cast<std::int32_t>(area->id));
   }
   const auto clearing = GameData::areaList->byID(ZMAreas::ID_AREA_E_Clearing);
+  // The figure to tap is drawn in the colour he has in the conversation and
+  // the case file.
+  {
+    const auto figure = play->find(burle->name);
+    ASSERT_TRUE(figure);
+    const rt::Point at = play->driver().designToStage(figure->middle());
+    const std::uint32_t drawn = play->driver().screenshot().at(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_EQ(hexOf(drawn), standin::characterColour(burle->id)) << "his body in the clearing";
+  }
 
   // The clearing's page 2 finds the black-and-white photo: the clue to show
   // him wrongly later. The new clue's page opens after the box; back.
