@@ -33,6 +33,7 @@
 #include "library/assets/asset_manager.h"
 #include "library/audio/audio.h"
 #include "library/audio/audio_list.h"
+#include "library/resize/resizable_stage.h"
 #include "runtime/amf/amf.h"
 #include "runtime/sound/source.h"
 #include "runtime/store/local_store.h"
@@ -253,6 +254,7 @@ class PlaythroughExplore : public ::testing::Test {
     if (!play->waitForScreen(area(ZMAreas::ID_AREA_A_Dock)->screen)) return false;
     play->wait(10);
     play->shot("dock");
+    expectTheBarInsideTheScreen("the dock");
     return true;
   }
 
@@ -277,6 +279,22 @@ class PlaythroughExplore : public ::testing::Test {
     }
     EXPECT_FALSE(box->isOpen()) << "the box closes after its last page";
     return markers;
+  }
+
+  // Every piece of the menu bar that is drawn lies inside the screen.
+  void expectTheBarInsideTheScreen(const std::string& step) const {
+    const rt::Rectangle& view = ResizableStage::viewport;
+    for (const char* piece : {"map", "caseFiles", "options", "walk", "title"}) {
+      const auto found = play->find(piece);
+      if (!found) continue;
+      const rt::Rectangle& r = found->design;
+      // Pieces moved away (walk mode, no map yet) lie wholly off it.
+      if (r.x + r.width <= view.x || r.x >= view.x + view.width) continue;
+      EXPECT_TRUE(r.x >= view.x && r.y >= view.y && r.x + r.width <= view.x + view.width &&
+                  r.y + r.height <= view.y + view.height)
+          << step << ": \"" << piece << "\" is drawn at (" << r.x << ", " << r.y << ") " << r.width << " x "
+          << r.height << ", past the screen's edge";
+    }
   }
 
   std::unique_ptr<Playthrough> play;
@@ -342,6 +360,7 @@ TEST_F(PlaythroughExplore, examinesTheDockWalksOnTravelsBackByMapAndVisitsTheOpt
   EXPECT_TRUE(dock->selectingMove());
   play->wait(3);
   play->shot("walk mode");
+  expectTheBarInsideTheScreen("walk mode");
   ASSERT_TRUE(play->tap(neighbour->name));
   EXPECT_TRUE(std::dynamic_pointer_cast<WalkingTransition>(play->manager().lastTransition()));
   play->wait(12);  // the cover is darkening
@@ -371,7 +390,7 @@ TEST_F(PlaythroughExplore, examinesTheDockWalksOnTravelsBackByMapAndVisitsTheOpt
   play->wait(10);
   play->shot("map");
   ASSERT_TRUE(play->tap("locations." + dockArea->name));
-  play->wait(20);
+  play->wait(8);  // the cover is darkening; the marker has moved to the pick
   play->shot("map fading to the dock");
   ASSERT_TRUE(play->waitForScreen(dock));
   play->wait(10);
