@@ -315,10 +315,13 @@ TEST_F(PlaythroughExplore, examinesTheDockWalksOnTravelsBackByMapAndVisitsTheOpt
   ASSERT_FALSE(diskBefore.empty()) << "the arrival saved";
   const auto known = factsKnown();
   std::string found;
+  unsigned taps = 0;
   for (const Hotspot& hotspot : hotspotsOf(*dockArea->examineData)) {
     sounds->clear();
     for (const std::string& marker : examine(*dock, hotspot))
       if (!known.contains(marker) && factsKnown().contains(marker)) found = marker;
+    // The four examine sounds take turns, tap after tap.
+    EXPECT_EQ(sounds->timesPlayedEffect(Sfx::EXAMINE_1 + taps++ % 4), 1) << "hotspot " << hotspot.number;
     if (!found.empty()) break;
     play->wait(4);  // touch comes back 100 ms after the box closes
   }
