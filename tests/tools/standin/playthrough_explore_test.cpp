@@ -6,7 +6,6 @@
 // Sections: sounds heard; the slot on disk; the hotspots of a grid; the
 // script's fixture; the script.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,6 +38,7 @@
 #include "runtime/store/local_store.h"
 #include "tests/support/playthrough.h"
 #include "tests/tools/standin/standin_fixture.h"
+#include "tests/tools/standin/standin_videos.h"
 
 namespace {
 
@@ -205,26 +205,6 @@ std::set<std::string> factsKnown() {
 }
 
 // ---- The script's fixture.
-
-// Videos play from the install directory, the test program's folder, and
-// are read there only as files of that folder: the pack's videos are
-// copied there (each process writes its own copy and moves it in place).
-void installVideos(const fs::path& pack) {
-  const fs::path folder = fs::path(ZMGameAnd::VIDEO_FOLDER).parent_path();
-  const fs::path installed = fs::read_symlink("/proc/self/exe").parent_path() / folder;
-  std::error_code ec;
-  if (fs::is_symlink(installed, ec)) fs::remove(installed, ec);
-  fs::create_directories(installed);
-  for (const auto& video : fs::directory_iterator(pack / folder)) {
-    const fs::path to = installed / video.path().filename();
-    if (fs::exists(to, ec) && fs::file_size(to, ec) == video.file_size() &&
-        fs::last_write_time(to, ec) >= video.last_write_time())
-      continue;
-    const fs::path part = to.string() + "." + std::to_string(::getpid());
-    fs::copy_file(video.path(), part, fs::copy_options::overwrite_existing);
-    fs::rename(part, to);
-  }
-}
 
 class PlaythroughExplore : public ::testing::Test {
  protected:
