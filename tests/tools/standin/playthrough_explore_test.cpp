@@ -239,8 +239,8 @@ class PlaythroughExplore : public ::testing::Test {
   }
 
   // Taps the hotspot, waits for the box and pictures its first page; then
-  // presses "next" until the box closes. The marker names the box's pages
-  // carried, in order.
+  // presses "next" until the box closes. Gives the names of the markers its
+  // pages carried, in order.
   std::vector<std::string> examine(AreaScreen& screen, const Hotspot& hotspot) {
     std::vector<std::string> markers;
     play->tapAt(hotspot.middle);
