@@ -74,7 +74,9 @@ constexpr int kButtonW = 150, kButtonH = 56;
 constexpr double kTopY = -330, kBottomY = 330, kSideX = 430, kBackX = 270;
 constexpr int kTitleW = 360, kTitleH = 50;
 constexpr double kTitleY = 345;
-constexpr int kRingW = 190, kRingH = 110;
+// The walk ring hugs the walk button (150 wide at x 430): 160 keeps it clear
+// of the screen's right edge at 512.
+constexpr int kRingW = 160, kRingH = 110;
 
 // Walk arrows (not moved with the bar).
 constexpr int kArrowW = 230, kArrowH = 64;

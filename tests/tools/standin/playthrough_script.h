@@ -4,7 +4,6 @@
 // and the steps several scripts share (a new game to the Dock, walking, the
 // slot as it is on disk).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,37 +22,15 @@
 #include "game/screens/title/title_screen.h"
 #include "game/zm_areas.h"
 #include "game/zm_game_and.h"
-#include "library/screens/transitions/slide_in.h"
 #include "runtime/amf/amf.h"
 #include "runtime/store/local_store.h"
 #include "tests/support/playthrough.h"
 #include "tests/tools/standin/standin_fixture.h"
+#include "tests/tools/standin/standin_videos.h"
 
 namespace zmtest {
 
 namespace fs = std::filesystem;
-
-// Videos play from the install directory, the test program's folder, and
-// are read there only as files of that folder (a link leading out of it is
-// refused): the pack's videos are copied there.
-inline void installVideos(const fs::path& pack) {
-  const fs::path folder = fs::path(ZMGameAnd::VIDEO_FOLDER).parent_path();  // without its "/"
-  const fs::path installed = fs::read_symlink("/proc/self/exe").parent_path() / folder;
-  std::error_code ec;
-  if (fs::is_symlink(installed, ec)) fs::remove(installed, ec);
-  fs::create_directories(installed);
-  for (const auto& video : fs::directory_iterator(pack / folder)) {
-    const fs::path to = installed / video.path().filename();
-    if (fs::exists(to, ec) && fs::file_size(to, ec) == video.file_size() &&
-        fs::last_write_time(to, ec) >= video.last_write_time())
-      continue;
-    // Another test process may copy it at the same time: each writes its
-    // own copy and moves it into place.
-    const fs::path part = to.string() + "." + std::to_string(::getpid());
-    fs::copy_file(video.path(), part, fs::copy_options::overwrite_existing);
-    fs::rename(part, to);
-  }
-}
 
 class PlaythroughScript : public ::testing::Test {
  protected:
@@ -75,13 +52,6 @@ class PlaythroughScript : public ::testing::Test {
   // From an area: the options, the quit question, yes; gives the new title.
   std::shared_ptr<TitleScreen> quitToTheTitle(const std::string& step) {
     if (!play->tap("options")) return nullptr;
-    play->wait(3);
-    if (!std::dynamic_pointer_cast<OptionsScreen>(play->top())) {
-      // The area's menu bar does not answer its buttons yet (its handlers
-      // come with the area's examining and walking): the script opens the
-      // options as the bar will, with a 0.5 s slide from the right.
-      play->manager().pushScreen(GameScreens::OPTIONS(), std::make_shared<SlideIn>(0.5, false));
-    }
     if (!play->waitForScreen<OptionsScreen>()) return nullptr;
     play->wait(10);
     play->shot(step + " options");
@@ -151,7 +121,8 @@ class PlaythroughScript : public ::testing::Test {
   std::shared_ptr<SaveData> slotOnDisk(std::size_t n) const {
     const fs::path file = play->storeFolder() / (std::string(SaveData::STORE_NAME) + ".zmstore");
     std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     std::span<const std::uint8_t> payload;
     std::string error;
     if (!rt::store::unpackFile(bytes, payload, error)) {

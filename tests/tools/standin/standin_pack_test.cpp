@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <variant>
 
@@ -44,6 +45,24 @@ class StandinPack : public StandinFixture {
   static std::shared_ptr<VrimClip> clipOf(const AreaVrimData& r, Layer l) {
     const std::shared_ptr<VrimClip> clips[] = {r.back, r.anim, r.char_, r.game, r.hint, r.move, r.menu};
     return clips[static_cast<int>(l)];
+  }
+  // The caches of the atlases the place's screen type reads, by atlas name;
+  // an atlas that does not load is a failure and left out.
+  std::map<std::string, std::shared_ptr<TextureCache>> cachesOf(const Area& a) {
+    std::map<std::string, std::shared_ptr<TextureCache>> caches;
+    for (const std::string& name : standin::atlasesRead(a.screenType)) {
+      const std::string file = stem(a) + name;
+      std::string error;
+      auto atlas =
+          rt::gpu::TextureAtlas::load(bytesOf(file + ".png"), file + ".png",
+                                      AssetManager::getStringFromBytes(file + ".xml"), file + ".xml", &error);
+      if (!atlas) {
+        ADD_FAILURE() << file << ": " << error;
+        continue;
+      }
+      caches[name] = std::make_shared<TextureCache>(atlas, std::vector<std::string>{"b", "a", "f"});
+    }
+    return caches;
   }
   const Place& placeOf(std::uint32_t id) const {
     return *std::find_if(places.begin(), places.end(), [&](const Place& p) { return p.area->id == id; });
@@ -163,21 +182,71 @@ TEST_F(StandinPack, menuBarsCarryABackButtonWhereOneLeadsSomewhereSafe) {
   }
 }
 
+// Where every image a timeline draws lands, on any of its frames and those
+// of the timelines and buttons it holds, under `placed`: the smallest
+// rectangle that holds them all, united into `out`.
+void drawnBounds(const VrimClip& clip, const VrimTimeline& timeline, const rt::Matrix& placed,
+                 const TextureCache& cache, const char* prefix, std::optional<rt::Rectangle>& out,
+                 int depth = 0) {
+  ASSERT_LT(depth, 16) << "timelines nested in a circle";
+  auto addImage = [&](const VrimLayer& l, const rt::Matrix& m) {
+    const auto texture = cache.getTexture(prefix, l.libraryID);
+    if (!texture) return;
+    const double w = texture->width(), h = texture->height();
+    for (const rt::Point corner : {rt::Point{0, 0}, rt::Point{w, 0}, rt::Point{0, h}, rt::Point{w, h}}) {
+      const rt::Point p = m.transform({corner.x - l.pivotX, corner.y - l.pivotY});
+      if (!out) out = rt::Rectangle{p.x, p.y, 0, 0};
+      const double x0 = std::min(out->x, p.x), y0 = std::min(out->y, p.y);
+      const double x1 = std::max(out->x + out->width, p.x), y1 = std::max(out->y + out->height, p.y);
+      out = rt::Rectangle{x0, y0, x1 - x0, y1 - y0};
+    }
+  };
+  for (const auto& frame : timeline.frames) {
+    if (!frame) continue;
+    for (const auto& l : frame->layers) {
+      const rt::Matrix m = rt::Matrix::followedBy(l->matrix, placed);
+      if (l->type == VrimLayer::IMAGE) addImage(*l, m);
+      if (l->type == VrimLayer::TIMELINE) {
+        if (const VrimTimeline* t = clip.timelineAt(l->libraryID))
+          drawnBounds(clip, *t, m, cache, prefix, out, depth + 1);
+      }
+      if (l->type == VrimLayer::BUTTON) {
+        if (const VrimButton* b = clip.buttonAt(l->libraryID))
+          for (const auto& look : {b->upFrameLayer, b->overFrameLayer, b->downFrameLayer})
+            if (look) addImage(*look, rt::Matrix::followedBy(look->matrix, m));
+      }
+    }
+  }
+}
+
+// The bar is authored for a viewport 1024 x 768 and moved in on shorter
+// screens: whatever it draws, in either walk mode, lies inside that.
+TEST_F(StandinPack, menuBarsDrawEverythingInsideTheScreen) {
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.area->name);
+    auto r = record(*p.area);
+    ASSERT_TRUE(r && r->menu && r->menu->mainTimeline());
+    const auto caches = cachesOf(*p.area);
+    const auto cache = caches.find(standin::atlasOf(p.area->screenType, Layer::Menu));
+    ASSERT_NE(cache, caches.end());
+    std::optional<rt::Rectangle> drawn;
+    drawnBounds(*r->menu, *r->menu->mainTimeline(), r->menu->originalTransform, *cache->second,
+                standin::prefixOf(Layer::Menu), drawn);
+    ASSERT_TRUE(drawn);
+    EXPECT_GE(drawn->x, -512);
+    EXPECT_LE(drawn->x + drawn->width, 512);
+    EXPECT_GE(drawn->y, -384);
+    EXPECT_LE(drawn->y + drawn->height, 384);
+  }
+}
+
 TEST_F(StandinPack, atlasesLoadAndServeEveryImageTheirLayersDraw) {
   for (const Place& p : places) {
     SCOPED_TRACE(p.area->name);
     auto r = record(*p.area);
     ASSERT_TRUE(r);
-    std::map<std::string, std::shared_ptr<TextureCache>> caches;
-    for (const std::string& name : standin::atlasesRead(p.area->screenType)) {
-      const std::string file = stem(*p.area) + name;
-      std::string error;
-      auto atlas =
-          rt::gpu::TextureAtlas::load(bytesOf(file + ".png"), file + ".png",
-                                      AssetManager::getStringFromBytes(file + ".xml"), file + ".xml", &error);
-      ASSERT_TRUE(atlas) << error;
-      caches[name] = std::make_shared<TextureCache>(atlas, std::vector<std::string>{"b", "a", "f"});
-    }
+    const auto caches = cachesOf(*p.area);
+    ASSERT_EQ(caches.size(), standin::atlasesRead(p.area->screenType).size());
     for (Layer l : standin::kLayers) {
       const auto clip = clipOf(*r, l);
       if (!clip) continue;
