@@ -1,0 +1,198 @@
+// The case file played through on the stand-in pack from a new game in the
+// Dock, then the developer shortcuts typed over the Dock and their effect
+// on the case file; a picture of every step under
+// build/shots/<script>/ (docs/playthrough.md).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <vector>
+
+#include "framework/data/game_data.h"
+#include "framework/data/save/save_data.h"
+#include "framework/screens/info/clues/menu_clue_screen.h"
+#include "framework/screens/info/clues/menu_clue_select_screen.h"
+#include "framework/screens/info/menu_info_screen.h"
+#include "framework/screens/info/notes/menu_notes_screen.h"
+#include "framework/screens/info/notes/menu_notes_select_screen.h"
+#include "framework/screens/info/profiles/menu_profile_screen.h"
+#include "framework/screens/info/profiles/menu_profile_select_screen.h"
+#include "game/zm_chars.h"
+#include "game/zm_clues.h"
+#include "runtime/amf/amf.h"
+#include "runtime/store/local_store.h"
+#include "tests/tools/standin/playthrough_script.h"
+
+namespace {
+
+using namespace zmtest;
+using rt::display::MovieClip;
+
+class CasefileScript : public PlaythroughScript {
+ protected:
+  // Taps what the path names and waits for the screen it opens, then for
+  // the browse buttons' fade; the picture shows the screen at rest.
+  template <class Screen>
+  std::shared_ptr<Screen> open(std::string_view path, const std::string& step) {
+    if (!play->tap(path)) return nullptr;
+    auto screen = play->waitForScreen<Screen>();
+    if (!screen) return nullptr;
+    play->wait(20);
+    play->shot(step);
+    return screen;
+  }
+  // The menu's back button, and the screen it goes back to.
+  bool back(const std::shared_ptr<AbstractScreen>& to, const std::string& step) {
+    if (!play->tap("backButton") || !play->waitForScreen(to)) return false;
+    play->wait(20);
+    play->shot(step);
+    return true;
+  }
+  bool backTo(const std::shared_ptr<AbstractScreen>& to) {
+    return play->tap("backButton") && play->waitForScreen(to);
+  }
+
+  // The frame a shown clip of the vector list stops at; 0 when there is
+  // none, or it is not shown.
+  int frameOf(std::string_view path) const {
+    auto clip = std::dynamic_pointer_cast<MovieClip>(play->vectorObject(path));
+    return clip ? clip->currentFrame() : 0;
+  }
+
+  // Slot n as the store file on disk holds it (not the slots in memory).
+  std::shared_ptr<SaveData> slotOnDisk(std::size_t n) const {
+    const fs::path file = play->storeFolder() / (std::string(SaveData::STORE_NAME) + ".zmstore");
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::span<const std::uint8_t> payload;
+    std::string error;
+    if (!rt::store::unpackFile(bytes, payload, error)) {
+      ADD_FAILURE() << file << ": " << error;
+      return nullptr;
+    }
+    const auto data = rt::amf::decode(payload);
+    const auto root = data ? data->asObject() : nullptr;
+    const auto slots = root ? root->get(SaveData::SLOTS_PROPERTY).asArray() : nullptr;
+    return slots ? SaveData::fromValue(slots->at(n)) : nullptr;
+  }
+  // A fact flag of a character's saved row (rows by id).
+  static bool savedFlag(const SaveData& slot, std::uint32_t charID, std::string_view field,
+                        std::size_t fact) {
+    if (!slot.charData || charID >= slot.charData->size()) return false;
+    const auto* value = (*slot.charData)[charID].find(field);
+    const auto* flags = value ? std::get_if<BoolList>(value) : nullptr;
+    return flags && flags->get(fact);
+  }
+
+  static std::shared_ptr<Char> character(std::uint32_t id) { return GameData::charList->byID(id); }
+  static std::shared_ptr<Clue> clue(std::uint32_t id) { return GameData::clueList->byID(id); }
+};
+
+TEST_F(CasefileScript, browsesTheCaseFileMarksAFactAndShowsWhatTheShortcutsReveal) {
+  ASSERT_TRUE(newGameInTheDock());
+  const auto dockScreen = dock();
+
+  // ---- The overview, from the area's menu bar.
+  const auto overview = open<MenuInfoScreen>("caseFiles", "case file");
+  ASSERT_TRUE(overview);
+  EXPECT_EQ(frameOf("percentage"), static_cast<int>(GameData::getPercentage()) + 1);
+
+  // ---- The suspects: a new game has met Boggy and Remington only.
+  const auto suspects = open<MenuProfileSelectScreen>("suspects", "suspects");
+  ASSERT_TRUE(suspects);
+  EXPECT_TRUE(play->find("boggy"));
+  EXPECT_TRUE(play->find("remington"));
+  EXPECT_FALSE(play->find("sally")) << "not met yet";
+
+  const auto profile = open<MenuProfileScreen>("boggy", "boggy");
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->char_, character(ZMChars::ID_BOGGY));
+  ASSERT_TRUE(play->tap("next"));
+  play->wait(5);
+  play->shot("next: remington");
+  EXPECT_EQ(profile->char_, character(ZMChars::ID_REMINGTON));
+  ASSERT_TRUE(play->tap("prev"));
+  play->wait(5);
+  play->shot("previous: boggy");
+  EXPECT_EQ(profile->char_, character(ZMChars::ID_BOGGY));
+  ASSERT_TRUE(play->tap("next"));
+  play->wait(5);
+
+  // Remington's first facts: 0, 2 and 3 found (and so marked), 1 not.
+  ASSERT_TRUE(play->tap("page1Tab"));
+  play->wait(5);
+  play->shot("remington facts 1 to 4");
+  EXPECT_TRUE(play->find("info1"));
+  EXPECT_FALSE(play->find("info2")) << "fact 1 is not found";
+  EXPECT_EQ(frameOf("info1.stone"), 2);
+
+  // Unmarking fact 0 reaches the slot on disk when the page leaves.
+  const auto remington = character(ZMChars::ID_REMINGTON);
+  ASSERT_TRUE(play->tap("info1"));
+  play->wait(15);
+  play->shot("fact 1 unmarked");
+  EXPECT_EQ(frameOf("info1.stone"), 1);
+  EXPECT_FALSE(remington->infoSuspicious.get(0));
+  ASSERT_TRUE(back(suspects, "back to the suspects"));
+  {
+    const auto slot = slotOnDisk(1);
+    ASSERT_TRUE(slot);
+    EXPECT_FALSE(savedFlag(*slot, ZMChars::ID_REMINGTON, "infoSuspicious", 0));
+    EXPECT_TRUE(savedFlag(*slot, ZMChars::ID_REMINGTON, "infoSuspicious", 2)) << "the other marks kept";
+  }
+
+  // Marking it again: the slot on disk has the mark once the page has left.
+  ASSERT_TRUE(open<MenuProfileScreen>("remington", "remington again"));
+  ASSERT_TRUE(play->tap("page1Tab"));
+  play->wait(2);
+  ASSERT_TRUE(play->tap("info1"));
+  play->wait(15);
+  play->shot("fact 1 marked suspicious");
+  EXPECT_EQ(frameOf("info1.stone"), 2);
+  ASSERT_TRUE(back(suspects, "the suspects after the mark"));
+  {
+    const auto slot = slotOnDisk(1);
+    ASSERT_TRUE(slot);
+    EXPECT_TRUE(savedFlag(*slot, ZMChars::ID_REMINGTON, "infoSuspicious", 0));
+  }
+
+  // ---- The clues: the police file alone, its three pages by their tabs.
+  const auto clues = std::dynamic_pointer_cast<MenuClueSelectScreen>(GameScreens::CLUE_SELECT());
+  ASSERT_TRUE(play->tap("next"));
+  ASSERT_TRUE(play->waitForScreen(clues));
+  play->wait(20);
+  play->shot("clues");
+  EXPECT_TRUE(play->find("clue1"));
+  EXPECT_FALSE(play->find("clue2")) << "the map is not found yet";
+
+  const auto cluePage = open<MenuClueScreen>("clue1", "police file page 1");
+  ASSERT_TRUE(cluePage);
+  EXPECT_EQ(frameOf("page1"), 2);
+  EXPECT_EQ(frameOf("info1"), 2) << "found, in chapter 1's words";
+  ASSERT_TRUE(play->tap("page2"));
+  play->wait(2);
+  play->shot("police file page 2");
+  EXPECT_EQ(frameOf("page2"), 2);
+  EXPECT_EQ(frameOf("page1"), 1);
+  ASSERT_TRUE(back(clues, "back to the clues"));
+
+  // ---- The notes: the Dock is the only place visited, and here.
+  const auto notes = std::dynamic_pointer_cast<MenuNotesSelectScreen>(GameScreens::NOTES_SELECT());
+  ASSERT_TRUE(play->tap("next"));
+  ASSERT_TRUE(play->waitForScreen(notes));
+  play->wait(20);
+  play->shot("notes");
+  EXPECT_EQ(frameOf("locations.areaA"), 2);
+  EXPECT_EQ(frameOf("locations.areaB"), 1);
+  EXPECT_TRUE(play->find("locations.areaA.here"));
+  const auto notesPage = open<MenuNotesScreen>("locations.areaA", "dock notes");
+  ASSERT_TRUE(notesPage);
+  ASSERT_TRUE(back(notes, "back to the notes"));
+
+  // ---- Back to the area.
+  ASSERT_TRUE(back(overview, "back to the overview"));
+  ASSERT_TRUE(back(dockScreen, "back in the dock"));
+}
+
+}  // namespace
