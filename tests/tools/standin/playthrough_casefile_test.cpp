@@ -18,8 +18,11 @@
 #include "framework/screens/info/notes/menu_notes_select_screen.h"
 #include "framework/screens/info/profiles/menu_profile_screen.h"
 #include "framework/screens/info/profiles/menu_profile_select_screen.h"
+#include "framework/screens/minds/minds_screen.h"
+#include "framework/screens/talking/talking_options_screen.h"
 #include "game/zm_chars.h"
 #include "game/zm_clues.h"
+#include "game/zm_minds.h"
 #include "runtime/amf/amf.h"
 #include "runtime/store/local_store.h"
 #include "tests/tools/standin/playthrough_script.h"
@@ -193,6 +196,108 @@ TEST_F(CasefileScript, browsesTheCaseFileMarksAFactAndShowsWhatTheShortcutsRevea
   // ---- Back to the area.
   ASSERT_TRUE(back(overview, "back to the overview"));
   ASSERT_TRUE(back(dockScreen, "back in the dock"));
+
+  // ---- "lunqmaw2": chapter 2, with what it reveals; nothing redraws at once.
+  play->type("lunqmaw2");
+  play->shot("lunqmaw2 typed");
+  EXPECT_EQ(play->top(), dockScreen);
+  EXPECT_EQ(GameData::story->chapter, 2);
+  EXPECT_TRUE(character(ZMChars::ID_SALLY)->hasFound);
+  EXPECT_TRUE(clue(ZMClues::ID_EXPLORERS_JOURNAL)->hasFound);
+
+  ASSERT_TRUE(open<MenuInfoScreen>("caseFiles", "case file in chapter 2"));
+  ASSERT_TRUE(open<MenuClueSelectScreen>("clues", "clues in chapter 2"));
+  EXPECT_TRUE(play->find("clue16"));
+  EXPECT_FALSE(play->find("clue11")) << "found only from chapter 3 on";
+  EXPECT_EQ(frameOf("journal"), 2) << "the header follows the chapter";
+  EXPECT_EQ(frameOf("clues"), 2);
+
+  // The journal: its first fact found, in chapter 2's words, the second not,
+  // on both of its pages.
+  const auto journal = clue(ZMClues::ID_EXPLORERS_JOURNAL);
+  ASSERT_TRUE(open<MenuClueScreen>("clue16", "journal page 1"));
+  EXPECT_EQ(cluePage->clue, journal);
+  EXPECT_EQ(frameOf("info1"), 3);
+  EXPECT_EQ(frameOf("info2"), 1);
+  ASSERT_TRUE(play->tap("page2"));
+  play->wait(2);
+  play->shot("journal page 2");
+  EXPECT_EQ(frameOf("info1"), 3);
+  EXPECT_EQ(frameOf("info2"), 1);
+
+  // Browsing the ring of found clues from the journal and back.
+  const std::uint32_t after = journal->nextFound;
+  ASSERT_TRUE(play->tap("next"));
+  play->wait(5);
+  play->shot("next clue");
+  ASSERT_TRUE(cluePage->clue);
+  EXPECT_EQ(cluePage->clue->id, after);
+  ASSERT_TRUE(play->tap("prev"));
+  play->wait(5);
+  play->shot("previous clue: the journal");
+  EXPECT_EQ(cluePage->clue, journal);
+  ASSERT_TRUE(backTo(clues));
+  ASSERT_TRUE(backTo(overview));
+  ASSERT_TRUE(back(dockScreen, "back in the dock in chapter 2"));
+
+  // ---- "pimbrule": every main area visited, with every note; the last one
+  // visited is the current area.
+  play->type("pimbrule");
+  EXPECT_EQ(GameData::areaList->currentAreaID, static_cast<std::int32_t>(ZMAreas::ID_AREA_N_Museum));
+  ASSERT_TRUE(open<MenuInfoScreen>("caseFiles", "case file with every note"));
+  ASSERT_TRUE(open<MenuNotesSelectScreen>("notes", "every place"));
+  EXPECT_EQ(frameOf("locations.areaB"), 2);
+  EXPECT_TRUE(play->find("locations.areaAareaB")) << "a path between two visited places";
+  EXPECT_TRUE(play->find("locations.areaN.here"));
+  EXPECT_FALSE(play->find("locations.areaA.here"));
+  ASSERT_TRUE(open<MenuNotesScreen>("locations.areaB", "entrance notes"));
+  EXPECT_EQ(notesPage->area, GameData::areaList->byID(ZMAreas::ID_AREA_B_Entrance));
+  EXPECT_EQ(frameOf("note1"), 1) << "found";
+  ASSERT_TRUE(play->tap("next"));
+  play->wait(5);
+  play->shot("next place: the crossroads");
+  EXPECT_EQ(notesPage->area, GameData::areaList->byID(ZMAreas::ID_AREA_C_Crossroads));
+  ASSERT_TRUE(backTo(notes));
+  ASSERT_TRUE(backTo(overview));
+  ASSERT_TRUE(back(dockScreen, "back in the dock with every note"));
+
+  // ---- "wembix": any character to talk to, through the suspects' picker.
+  play->type("wembix");
+  ASSERT_TRUE(play->waitForScreen(suspects));
+  play->wait(20);
+  play->shot("wembix: anyone to talk to");
+  EXPECT_FALSE(play->find("next")) << "a picker does not browse";
+  const auto talk = open<TalkingOptionsScreen>("folder", "folder's talk menu");
+  ASSERT_TRUE(talk);
+  EXPECT_EQ(talk->char_, character(ZMChars::ID_FOLDER));
+  ASSERT_TRUE(play->tap("back"));
+  ASSERT_TRUE(play->waitForScreen(dockScreen));
+  play->wait(10);
+  play->shot("back in the dock after the talk menu");
+
+  // ---- "pimbrosk": every clue with every fact.
+  play->type("pimbrosk");
+  EXPECT_TRUE(journal->info.get(1));
+  ASSERT_TRUE(open<MenuInfoScreen>("caseFiles", "case file with every clue"));
+  ASSERT_TRUE(open<MenuClueSelectScreen>("clues", "every clue"));
+  EXPECT_TRUE(play->find("clue11"));
+  EXPECT_FALSE(play->find("clue23")) << "the office key is listed nowhere";
+  ASSERT_TRUE(open<MenuClueScreen>("clue16", "journal with every fact"));
+  EXPECT_EQ(frameOf("info1"), 3);
+  EXPECT_EQ(frameOf("info2"), 3);
+  ASSERT_TRUE(backTo(clues));
+  ASSERT_TRUE(backTo(overview));
+  // Back in the Dock the story check finds chapter 2's gate open (every
+  // clue is found): the chapter's deduction comes, over the detective's
+  // conversation, and the story moves on to chapter 3.
+  ASSERT_TRUE(backTo(dockScreen));
+  const auto deduction = play->waitForScreen<MindsScreen>();
+  ASSERT_TRUE(deduction);
+  play->wait(20);
+  play->shot("chapter 2 to 3 deduction");
+  ASSERT_TRUE(deduction->mind);
+  EXPECT_EQ(deduction->mind->id, ZMMinds::ID_CHAPTER_2_TO_3);
+  EXPECT_EQ(GameData::story->chapter, 3);
 }
 
 }  // namespace
