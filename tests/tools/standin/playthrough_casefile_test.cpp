@@ -4,9 +4,6 @@
 // build/shots/<script>/ (docs/playthrough.md).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <span>
 #include <vector>
 
 #include "framework/data/game_data.h"
@@ -23,8 +20,6 @@
 #include "game/zm_chars.h"
 #include "game/zm_clues.h"
 #include "game/zm_minds.h"
-#include "runtime/amf/amf.h"
-#include "runtime/store/local_store.h"
 #include "tests/tools/standin/playthrough_script.h"
 
 namespace {
@@ -63,22 +58,6 @@ class CasefileScript : public PlaythroughScript {
     return clip ? clip->currentFrame() : 0;
   }
 
-  // Slot n as the store file on disk holds it (not the slots in memory).
-  std::shared_ptr<SaveData> slotOnDisk(std::size_t n) const {
-    const fs::path file = play->storeFolder() / (std::string(SaveData::STORE_NAME) + ".zmstore");
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    std::span<const std::uint8_t> payload;
-    std::string error;
-    if (!rt::store::unpackFile(bytes, payload, error)) {
-      ADD_FAILURE() << file << ": " << error;
-      return nullptr;
-    }
-    const auto data = rt::amf::decode(payload);
-    const auto root = data ? data->asObject() : nullptr;
-    const auto slots = root ? root->get(SaveData::SLOTS_PROPERTY).asArray() : nullptr;
-    return slots ? SaveData::fromValue(slots->at(n)) : nullptr;
-  }
   // A fact flag of a character's saved row (rows by id).
   static bool savedFlag(const SaveData& slot, std::uint32_t charID, std::string_view field,
                         std::size_t fact) {
@@ -93,7 +72,7 @@ class CasefileScript : public PlaythroughScript {
 };
 
 TEST_F(CasefileScript, browsesTheCaseFileMarksAFactAndShowsWhatTheShortcutsReveal) {
-  ASSERT_TRUE(newGameInTheDock());
+  ASSERT_TRUE(newGameToTheDock());
   const auto dockScreen = dock();
 
   // ---- The overview, from the area's menu bar.
@@ -294,6 +273,8 @@ TEST_F(CasefileScript, browsesTheCaseFileMarksAFactAndShowsWhatTheShortcutsRevea
   const auto deduction = play->waitForScreen<MindsScreen>();
   ASSERT_TRUE(deduction);
   play->wait(20);
+  // The pack holds no deduction movie yet: the picture shows the darkened
+  // Dock under the screen.
   play->shot("chapter 2 to 3 deduction");
   ASSERT_TRUE(deduction->mind);
   EXPECT_EQ(deduction->mind->id, ZMMinds::ID_CHAPTER_2_TO_3);

@@ -1,16 +1,21 @@
 #pragma once
 // The fixture of the playthrough scripts (docs/playthrough.md): the game on
-// the stand-in pack with the pack's videos installed beside the program,
-// and the steps the scripts share (a new game up to its first area, the
-// way back to the title).
+// the stand-in pack with a picture of every step under build/shots/<script>/,
+// and the steps several scripts share (a new game to the Dock, walking, the
+// slot as it is on disk).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "framework/data/game_data.h"
+#include "framework/data/save/save_data.h"
 #include "framework/screens/game_screens.h"
 #include "framework/screens/options/options_screen.h"
 #include "framework/screens/video/video_screen.h"
@@ -19,6 +24,8 @@
 #include "game/zm_areas.h"
 #include "game/zm_game_and.h"
 #include "library/screens/transitions/slide_in.h"
+#include "runtime/amf/amf.h"
+#include "runtime/store/local_store.h"
 #include "tests/support/playthrough.h"
 #include "tests/tools/standin/standin_fixture.h"
 
@@ -103,21 +110,59 @@ class PlaythroughScript : public ::testing::Test {
     return play->tap(HeadphonesScreen::BUTTON_PATH);
   }
 
-  // A new game in slot 1, from the title through the intro video (skipped)
-  // to the Dock, with a picture of each step. False, with a failure, where
-  // a step cannot be done.
-  bool newGameInTheDock() {
-    if (!play->waitForScreen<TitleScreen>(120)) return false;
+  // From a new game to the Dock: the title, slot 1 created and opened, the
+  // headphones, the intro video skipped. Gives the title it started from.
+  std::shared_ptr<TitleScreen> newGameToTheDock() {
+    const auto title = play->waitForScreen<TitleScreen>(120);
+    if (!title) return nullptr;
     play->wait(5);
     play->shot("title");
-    if (!openSlot1("new game") || !play->waitForScreen<VideoScreen>()) return false;
+    if (!openSlot1("new game")) return nullptr;
+    if (!play->waitForScreen<VideoScreen>()) return nullptr;
     play->wait(30);  // it starts half a second in and the black box fades
     play->shot("intro video");
     play->type(VideoScreen::SKIP_SEQUENCE);
-    if (!play->waitForScreen(dock())) return false;
+    if (!play->waitForScreen(dock())) return nullptr;
     play->wait(10);
     play->shot("dock");
-    return true;
+    return title;
+  }
+
+  // From a main area to its neighbour of that record name, as a player
+  // walks: the walk toggle, then the neighbour's arrow; gives the neighbour.
+  std::shared_ptr<Area> walkTo(const std::string& name) {
+    const auto area = GameData::areaList ? GameData::areaList->byName(name) : nullptr;
+    if (!area) {
+      ADD_FAILURE() << "no area " << name;
+      return nullptr;
+    }
+    if (!play->tap("walk.inner.back")) return nullptr;
+    play->wait(3);
+    play->shot("walk to " + name);
+    if (!play->tap(name)) return nullptr;
+    if (!play->waitForScreen(area->screen)) return nullptr;
+    play->wait(10);
+    play->shot(name);
+    return area;
+  }
+
+  // Slot n as the store's file on disk holds it now (none when the file or
+  // the slot cannot be read).
+  std::shared_ptr<SaveData> slotOnDisk(std::size_t n) const {
+    const fs::path file = play->storeFolder() / (std::string(SaveData::STORE_NAME) + ".zmstore");
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::span<const std::uint8_t> payload;
+    std::string error;
+    if (!rt::store::unpackFile(bytes, payload, error)) {
+      ADD_FAILURE() << file << ": " << error;
+      return nullptr;
+    }
+    const auto data = rt::amf::decode(payload);
+    if (!data) return nullptr;
+    const auto object = data->asObject();
+    const auto slots = object ? object->get(SaveData::SLOTS_PROPERTY).asArray() : nullptr;
+    return slots ? SaveData::fromValue(slots->at(n)) : nullptr;
   }
 
   std::unique_ptr<Playthrough> play;

@@ -2,9 +2,6 @@
 // picture of every step under build/shots/<script>/ (docs/playthrough.md).
 #include <gtest/gtest.h>
 
-#include "framework/data/game_data.h"
-#include "framework/data/save/save_data.h"
-#include "runtime/store/local_store.h"
 #include "tests/tools/standin/playthrough_script.h"
 
 namespace {
@@ -12,9 +9,8 @@ namespace {
 using namespace zmtest;
 
 TEST_F(PlaythroughScript, newGameQuitContinueAndDelete) {
-  const auto first = play->waitForScreen<TitleScreen>(120);
+  const auto first = newGameToTheDock();
   ASSERT_TRUE(first);
-  ASSERT_TRUE(newGameInTheDock());
   ASSERT_TRUE(SaveData::slots[1]);
   EXPECT_EQ(SaveData::slots[1]->areaCurrent, static_cast<std::int32_t>(ZMAreas::ID_AREA_A_Dock))
       << "the arrival saved";
