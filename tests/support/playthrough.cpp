@@ -204,7 +204,7 @@ rt::Point Playthrough::windowToDesign(rt::Point window) const {
   return {(window.x - origin.x) / s, (window.y - origin.y) / s};
 }
 
-std::optional<Playthrough::Found> Playthrough::findOnVector(std::string_view path) const {
+rt::display::DisplayObjectPtr Playthrough::vectorObject(std::string_view path) const {
   const std::size_t dot = path.find('.');
   rt::display::DisplayObjectPtr object;
   findNamed(session_->stage(), path.substr(0, dot), object);
@@ -215,6 +215,11 @@ std::optional<Playthrough::Found> Playthrough::findOnVector(std::string_view pat
     if (object && !shownOnVector(*object)) object = nullptr;
     at = next;
   }
+  return object;
+}
+
+std::optional<Playthrough::Found> Playthrough::findOnVector(std::string_view path) const {
+  const auto object = vectorObject(path);
   if (!object) return std::nullopt;
   const rt::Rectangle b = object->getBounds(nullptr);
   const rt::Point a = windowToDesign({b.x, b.y}), z = windowToDesign({b.x + b.width, b.y + b.height});

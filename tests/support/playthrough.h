@@ -37,6 +37,7 @@
 #include "runtime/app/expansion_files.h"
 #include "runtime/app/headless.h"
 #include "runtime/core/geom.h"
+#include "runtime/display/display_object.h"
 #include "tests/support/scratch_store.h"
 
 namespace zmtest {
@@ -103,6 +104,9 @@ class Playthrough {
   // ---- Input.
   // Where the object of an instance path is drawn now, if it is.
   std::optional<Found> find(std::string_view path) const;
+  // The shown object of an instance path on the vector list (a menu's clip,
+  // to read its frame), or null.
+  rt::display::DisplayObjectPtr vectorObject(std::string_view path) const;
   // Taps the object at its middle and runs two frames (the tap's press and
   // release come in the first). False (a failure) when nothing is found.
   bool tap(std::string_view path);

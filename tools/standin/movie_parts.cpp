@@ -1,6 +1,10 @@
 #include "tools/standin/movie_parts.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "library/assets/asset_manager.h"
+#include "runtime/display/text_field.h"
 
 namespace standin {
 
@@ -40,9 +44,25 @@ ClipSpec stateClip(const std::vector<std::string>& looks) {
   return spec;
 }
 
+double fittedSize(const std::string& words, double width, double size, bool bold) {
+  auto field = rt::display::TextField::create(width, size * 1.4);
+  rt::display::TextFormat format;
+  format.size = size;
+  format.bold = bold;
+  field->setDefaultTextFormat(format);
+  field->setText(words);
+  const double room = width - 2 * rt::display::TextField::GUTTER;
+  const double drawn = field->textWidth();
+  if (drawn <= room) return size;
+  // Half-pixel steps down, so that the words stay a little inside the box.
+  return std::max(kSmallestWords, std::floor(2 * size * room / drawn) / 2);
+}
+
 void labelledPlate(MovieWriter& movie, const std::string& symbol, double width, double height,
                    const std::string& fill, const std::string& words, double size,
                    const std::string& colour) {
+  // Long words (a clue's name on a browse button) are set smaller, never cut.
+  size = fittedSize(words, width - 8, size, true);
   movie.shape(symbol + "Plate",
               {Rect(0, 0, width, height, fill).rounded(std::min(width, height) / 5).outlined(2, ink::kInk)});
   movie.text(

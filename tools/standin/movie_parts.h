@@ -44,7 +44,13 @@ void markerBadge(MovieWriter& movie, const std::string& symbol, const std::strin
 // A clip of one frame per state, stopped on each: frame k shows looks[k - 1].
 // The looks are symbols of the movie.
 ClipSpec stateClip(const std::vector<std::string>& looks);
-// A rounded plate of w × h from its origin with centred words on it.
+// The type size at which the words fit on one line of a field `width`
+// wide: `size` when they fit, else smaller, down to kSmallestWords.
+inline constexpr double kSmallestWords = 8;
+double fittedSize(const std::string& words, double width, double size, bool bold);
+
+// A rounded plate of w × h from its origin with centred words on it, set
+// smaller where they would not fit.
 void labelledPlate(MovieWriter& movie, const std::string& symbol, double width, double height,
                    const std::string& fill, const std::string& words, double size = 20,
                    const std::string& colour = "#ffffff");

@@ -5,9 +5,13 @@
 
 #include <set>
 
+#include "framework/screens/info/clues/menu_clue_screen.h"
+#include "framework/screens/info/clues/menu_clue_select_screen.h"
+#include "framework/screens/info/profiles/menu_profile_screen.h"
 #include "game/zm_areas.h"
 #include "game/zm_chars.h"
 #include "game/zm_clues.h"
+#include "runtime/display/text_field.h"
 #include "tests/tools/standin/standin_movies.h"
 
 namespace {
@@ -46,6 +50,27 @@ class StandinMenus : public StandinFixture {
       return ::testing::AssertionFailure()
              << name << " has " << c->totalFrames() << " frames, not " << frames;
     return ::testing::AssertionSuccess();
+  }
+
+  // The words of every one-line text field that do not fit on its line, on
+  // any frame of the clip or of a clip in it: the player would see them cut.
+  static void collectCutWords(rt::display::MovieClip& clip, std::set<std::string>& cut, int depth = 0) {
+    if (depth > 6) return;
+    for (int f = 1; f <= clip.totalFrames(); ++f) {
+      clip.gotoAndStop(f);
+      for (const auto& child : clip.children()) {
+        if (auto text = std::dynamic_pointer_cast<rt::display::TextField>(child)) {
+          // A centred field lays its words out at the box's width, so a
+          // line too long goes on to a second line below the box.
+          if (!text->wordWrap() &&
+              (text->numLines() > 1 ||
+               text->textWidth() > text->boxWidth() - 2 * rt::display::TextField::GUTTER + 0.5))
+            cut.insert(text->text());
+        } else if (auto inner = std::dynamic_pointer_cast<MovieClip>(child)) {
+          collectCutWords(*inner, cut, depth + 1);
+        }
+      }
+    }
   }
 
   std::shared_ptr<ZMAreas> areas;
@@ -190,6 +215,20 @@ TEST_F(StandinMenus, theAreasHaveTheMapsLocationsAndAPageOfNotesPerMainArea) {
     page->gotoAndStop(frame);
     for (std::uint32_t n = 1; n <= a->infoNum; ++n) EXPECT_TRUE(clipOf(*page, "note" + std::to_string(n), 2));
     EXPECT_FALSE(page->getChildByName("note" + std::to_string(a->infoNum + 1)));
+  }
+}
+
+// Every plate's words fit on it: the browse buttons name the longest clues
+// ("< explorersJournal") and the headers the longest categories.
+TEST_F(StandinMenus, theCaseFileWordsFitTheirPlates) {
+  for (const char* stem :
+       {MenuClueScreen::MOVIE_STEM, MenuClueSelectScreen::MOVIE_STEM, MenuProfileScreen::MOVIE_STEM}) {
+    SCOPED_TRACE(stem);
+    const auto clip = menu(stem);
+    ASSERT_TRUE(clip);
+    std::set<std::string> cut;
+    collectCutWords(*clip, cut);
+    EXPECT_TRUE(cut.empty()) << "cut: " << ::testing::PrintToString(cut);
   }
 }
 
