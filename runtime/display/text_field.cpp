@@ -333,16 +333,22 @@ PangoLayout* TextField::layout() const {
   pango_layout_set_justify(layout_, a == TextAlign::Justify);
   pango_layout_set_spacing(layout_, static_cast<int>(f.leading.value_or(0) * PANGO_SCALE));
   const double inner = std::max(1.0, boxW_ - 2 * GUTTER);
-  // Alignment needs a width even without wrapping.
-  if (wordWrap_ || a != TextAlign::Left) {
+  shiftX_ = 0;
+  if (wordWrap_) {
     pango_layout_set_width(layout_, static_cast<int>(inner * PANGO_SCALE));
     pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
   } else {
+    // Without wrapping every line stays one line, however long: the layout
+    // is as wide as its widest line, and the whole block is placed in the
+    // box by the alignment, overflowing both sides when centred (the box
+    // clips what overflows).
     pango_layout_set_width(layout_, -1);
-  }
-  if (!wordWrap_ && a != TextAlign::Left) {
-    // Lines that do not fit overflow instead of wrapping.
-    pango_layout_set_ellipsize(layout_, PANGO_ELLIPSIZE_NONE);
+    if (a == TextAlign::Center || a == TextAlign::Right) {
+      PangoRectangle ink, logical;
+      pango_layout_get_extents(layout_, &ink, &logical);
+      const double room = inner - logical.width / double(PANGO_SCALE);
+      shiftX_ = a == TextAlign::Center ? room / 2 : room;
+    }
   }
   return layout_;
 }
@@ -367,7 +373,7 @@ void TextField::paint(cairo_t* cr, const ColorTransform& ct, bool coverage) cons
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, boxW_, boxH_);
   cairo_clip(cr);
-  cairo_move_to(cr, GUTTER, GUTTER);
+  cairo_move_to(cr, GUTTER + shiftX_, GUTTER);
   if (coverage) {
     pango_cairo_layout_path(cr, l);
     cairo_set_source_rgba(cr, 1, 1, 1, 1);

@@ -6,6 +6,8 @@
 // <br/>, <p align='center'> and the entities &amp; &lt; &gt; &quot; &apos;
 // &#N;. Other tags are dropped, their text kept. Sizes are in pixels.
 // The text sits 2 pixels inside the box; wordWrap wraps at the box's width.
+// Without wordWrap a line is never broken: centred or right-aligned, a line
+// longer than the box overflows it (and is clipped) on both sides or the left.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -89,6 +91,8 @@ class TextField final : public DisplayObject {
   double boxW_, boxH_;
   mutable PangoLayout* layout_ = nullptr;
   mutable bool dirtyLayout_ = true;
+  // Where the unwrapped block starts in the box, by its alignment.
+  mutable double shiftX_ = 0;
 };
 
 // Parses simple HTML into plain text and formatted runs (exposed for tests).

@@ -136,4 +136,60 @@ TEST_F(Text, TextIsDrawnInsideItsBoxInItsColour) {
   EXPECT_EQ(redPixels, blue);
 }
 
+// Without wrapping a line is one line whatever its length; the alignment
+// places it in the box, a long one overflowing (clipped) on both sides when
+// centred, on the left when right-aligned.
+TEST_F(Text, UnwrappedLinesStayOneLineAndAreAlignedInTheirBox) {
+  struct Case {
+    TextAlign align;
+    const char* text;
+    double firstInk, lastInk;  // the inked columns expected, box x (±4)
+  };
+  // The box ends inside the fixture's 200-pixel stage.
+  const double boxX = 10, boxW = 150;
+  const Case cases[] = {
+      {TextAlign::Left, "HH", 2, -1},
+      {TextAlign::Center, "HH", -1, -1},
+      {TextAlign::Right, "HH", -1, 148},
+      // Twenty capitals at 30 px are about four boxes wide.
+      {TextAlign::Left, "HHHHHHHHHHHHHHHHHHHH", 2, 149},
+      {TextAlign::Center, "HHHHHHHHHHHHHHHHHHHH", 0, 149},
+      {TextAlign::Right, "HHHHHHHHHHHHHHHHHHHH", 0, 148},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " aligned " + std::to_string(static_cast<int>(c.align)));
+    stage->removeChildren();
+    auto field = TextField::create(boxW, 40);
+    TextFormat f;
+    f.size = 30;
+    f.color = 0x0000ff;
+    f.align = c.align;
+    field->setDefaultTextFormat(f);
+    field->setText(c.text);
+    field->setX(boxX);
+    stage->addChild(field);
+    EXPECT_EQ(field->numLines(), 1);
+    const double width = field->textWidth();
+    auto shot = stage->snapshot();
+    int first = -1, last = -1;
+    for (int x = 0; x < shot->width(); ++x)
+      for (int y = 0; y < 40; ++y)
+        if ((shot->getPixel32(x, y) >> 24) != 0) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    ASSERT_GE(first, 0) << "nothing drawn";
+    // Short lines: where the alignment puts them.
+    const double room = boxW - 2 * TextField::GUTTER - width;
+    const double start = c.align == TextAlign::Center  ? room / 2
+                         : c.align == TextAlign::Right ? room
+                                                       : 0;
+    const double firstInk = c.firstInk >= 0 ? c.firstInk : TextField::GUTTER + start;
+    const double lastInk = c.lastInk >= 0 ? c.lastInk : TextField::GUTTER + start + width;
+    EXPECT_NEAR(first - boxX, firstInk, 4);
+    EXPECT_NEAR(last - boxX, lastInk, 4);
+  }
+}
+
 }  // namespace

@@ -60,8 +60,8 @@ class StandinMenus : public StandinFixture {
       clip.gotoAndStop(f);
       for (const auto& child : clip.children()) {
         if (auto text = std::dynamic_pointer_cast<rt::display::TextField>(child)) {
-          // A centred field lays its words out at the box's width, so a
-          // line too long goes on to a second line below the box.
+          // A line that does not wrap overflows its box, and the box
+          // clips it.
           if (!text->wordWrap() &&
               (text->numLines() > 1 ||
                text->textWidth() > text->boxWidth() - 2 * rt::display::TextField::GUTTER + 0.5))
