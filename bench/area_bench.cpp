@@ -48,6 +48,7 @@
 #include "game/zm_areas.h"
 #include "game/zm_chars.h"
 #include "game/zm_clues.h"
+#include "game/zm_game_and.h"
 #include "game/zm_minds.h"
 #include "game/zm_story.h"
 #include "library/assets/asset_manager.h"
@@ -383,13 +384,8 @@ struct BenchCase {
     GameData::saveToSlot();
   }
   ~BenchCase() {
-    GameData::reset();
+    ZMGameAnd::clearGameData();
     SaveData::reset();
-    ZMAreas::resetStatics();
-    ZMChars::resetStatics();
-    ZMClues::resetStatics();
-    ZMMinds::resetStatics();
-    ZMStory::resetStatics();
     AssetManager::setAssetSource(nullptr);
     rt::store::setDataDirectory({});
     rt::store::resetStores();

@@ -35,11 +35,7 @@
 #include "framework/data/game_data.h"
 #include "framework/data/save/save_data.h"
 #include "game/zm_areas.h"
-#include "game/zm_chars.h"
-#include "game/zm_clues.h"
 #include "game/zm_game_and.h"
-#include "game/zm_minds.h"
-#include "game/zm_story.h"
 #include "library/assets/asset_manager.h"
 #include "library/assets/sources/file_asset_source.h"
 #include "runtime/amf/amf.h"
@@ -147,13 +143,8 @@ void BM_OpenSaveSlot(benchmark::State& state) {
   state.counters["grids_read"] =
       benchmark::Counter(static_cast<double>(counting->grids) / static_cast<double>(state.iterations()));
   state.SetLabel(onPack ? "stand-in pack " + pack : "38 synthetic grids");
-  GameData::reset();
+  ZMGameAnd::clearGameData();
   SaveData::reset();
-  ZMAreas::resetStatics();
-  ZMChars::resetStatics();
-  ZMClues::resetStatics();
-  ZMMinds::resetStatics();
-  ZMStory::resetStatics();
   AssetManager::setAssetSource(nullptr);
   rt::setTraceSink(nullptr);
 }

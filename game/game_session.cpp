@@ -4,11 +4,6 @@
 #include "framework/screens/abstract_menu_screen.h"
 #include "framework/screens/game_screens.h"
 #include "framework/screens/video/video_screen.h"
-#include "game/zm_areas.h"
-#include "game/zm_chars.h"
-#include "game/zm_clues.h"
-#include "game/zm_minds.h"
-#include "game/zm_story.h"
 #include "runtime/core/frame_loop.h"
 #include "runtime/video/video.h"
 
@@ -35,12 +30,7 @@ GameSession::~GameSession() {
   // The case tables, the shared screens and the video player hold screens and display objects
   // in statics; they go now, while the stage and the services they use are
   // still here, not in the unspecified order of the statics' destruction.
-  GameData::reset();
-  ZMAreas::resetStatics();
-  ZMChars::resetStatics();
-  ZMClues::resetStatics();
-  ZMMinds::resetStatics();
-  ZMStory::resetStatics();
+  ZMGameAnd::clearGameData();
   GameScreens::reset();
   AbstractMenuScreen::resetStatics();
   VideoScreen::resetStatics();

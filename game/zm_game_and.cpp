@@ -230,6 +230,15 @@ void ZMGameAnd::setupGameData() {
   GameData::story = std::make_shared<ZMStory>();
 }
 
+void ZMGameAnd::clearGameData() {
+  GameData::reset();
+  ZMAreas::resetStatics();
+  ZMChars::resetStatics();
+  ZMClues::resetStatics();
+  ZMMinds::resetStatics();
+  ZMStory::resetStatics();
+}
+
 void ZMGameAnd::onResize() { placeLayers(app_.gpu(), _screenManager ? &_screenManager->display() : nullptr); }
 
 void ZMGameAnd::placeLayers(rt::gpu::Stage& gpu, const ScreenDisplay* display) {

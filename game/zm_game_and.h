@@ -78,6 +78,10 @@ class ZMGameAnd : public ResizableStage {
   // clues, deductions, story), and sets them into GameData. The title runs
   // it each time a save slot is opened.
   static void setupGameData();
+  // Drops the tables and what the tables keep in statics (the shared
+  // screens of the area table, the ending screen...), so that nothing of
+  // the case outlives it. The session's end and the tests run it.
+  static void clearGameData();
   void handleActivate();
   // Saves the open slot (saveOpenSlot), then ends the application.
   void handleDeactivate();

@@ -91,6 +91,13 @@ std::optional<rt::Point> menuButtonCentre(std::string_view name) {
 
 double hueOf(const Place& p) { return std::fmod(0.12 + static_cast<double>(p.row) * 0.618034, 1.0); }
 
+// "#rrggbb".
+Colour fromHex(const std::string& hex) {
+  if (hex.size() != 7 || hex[0] != '#') throw std::runtime_error("not a colour: " + hex);
+  const auto part = [&hex](std::size_t at) { return std::stoi(hex.substr(at, 2), nullptr, 16) / 255.0; };
+  return {part(1), part(3), part(5)};
+}
+
 double hueOfName(const std::string& name) {
   std::uint32_t h = 2166136261u;
   for (unsigned char c : name) h = (h ^ c) * 16777619u;
@@ -162,7 +169,8 @@ namespace {
 // that every layer numbers its pictures in the atlas it draws from.
 class AreaMaker {
  public:
-  explicit AreaMaker(const Place& place) : place_(place), layout_(layoutScene(place)), hue_(hueOf(place)) {
+  AreaMaker(const Place& place, const FigureColours& colours)
+      : place_(place), colours_(colours), layout_(layoutScene(place)), hue_(hueOf(place)) {
     for (const std::string& name : atlasesRead(type())) atlases_[name];
   }
 
@@ -233,7 +241,8 @@ class AreaMaker {
       const rt::Rectangle& cell = layout_.characters.at(i);
       const int w = static_cast<int>(std::min(cell.width, cell.height * 0.75)),
                 h = static_cast<int>(cell.height);
-      const Colour c = hsv(hueOfName(names[i]), 0.55, 0.85);
+      const auto known = colours_.find(names[i]);
+      const Colour c = known != colours_.end() ? fromHex(known->second) : hsv(hueOfName(names[i]), 0.55, 0.85);
       const int idle = add(Layer::Char, paintFigure(w, h, c, names[i], false));
       const int tapped = add(Layer::Char, paintFigure(w, h, c, names[i], true));
       const int t = b.timeline(40);
@@ -364,6 +373,7 @@ class AreaMaker {
   }
 
   const Place& place_;
+  const FigureColours& colours_;
   SceneLayout layout_;
   double hue_;
   std::map<std::string, AtlasBuilder> atlases_;
@@ -383,8 +393,8 @@ std::vector<std::uint8_t> encodeRecord(const std::array<std::shared_ptr<VrimClip
 
 }  // namespace
 
-AreaFiles buildArea(const Place& place) {
-  AreaFiles files = AreaMaker(place).make();
+AreaFiles buildArea(const Place& place, const FigureColours& colours) {
+  AreaFiles files = AreaMaker(place, colours).make();
   files.vrim = encodeRecord(files.clips);
   AreaExamineData::registerClassAlias();
   files.exam = rt::amf::encodeRecord(examineGrid(layoutScene(place).hotspots, place.hotspots));

@@ -49,7 +49,12 @@ struct AreaFiles {
   std::vector<std::uint8_t> exam;
 };
 
-// Draws and builds everything of the place. Throws std::runtime_error.
-AreaFiles buildArea(const Place& place);
+// The colour each character is drawn in, by the character's name ("#a04040",
+// the colour its face has on every other screen of the pack).
+using FigureColours = std::map<std::string, std::string>;
+
+// Draws and builds everything of the place; a character without a colour
+// gets one from its name. Throws std::runtime_error.
+AreaFiles buildArea(const Place& place, const FigureColours& colours = {});
 
 }  // namespace standin

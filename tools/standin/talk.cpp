@@ -329,7 +329,8 @@ std::string talkMenuMovie(const CaseNames& names) {
       lock.keyed(Key(T::INNER_LOCKED_FRAME).turned(0));
       inner.place(lock);
       m.clip("Inner", inner);
-      button.place(Placement("Inner").named("inner").onDepth(10).at(150, 10));
+      // On the top right corner, clear of the words.
+      button.place(Placement("Inner").named("inner").onDepth(10).at(152, -4));
     }
     m.clip("Button_" + b, button);
     const double x = -280 + static_cast<double>(i % 4) * 186, y = -230 + static_cast<double>(i / 4) * 74;

@@ -29,6 +29,8 @@ bool waits(Kind k) {
 // size, so its units run from about −356 to 281 up and down, ±478 across.
 constexpr double kBubbleX = -450, kBubbleY = 90, kBubbleW = 900, kBubbleH = 170;
 constexpr double kPanelX = -180, kPromptY = -250, kButtonW = 560, kButtonH = 60;
+// Frames into a line before its fact marker appears; every line is longer.
+constexpr int kMarkerDelay = 15;
 
 int wordsIn(const std::string& s) {
   std::istringstream in(s);
@@ -113,8 +115,17 @@ Script& Script::beat() {
   return *this;
 }
 
-void Script::mark(const std::vector<Fact>& facts) {
+void Script::mark(std::vector<Fact> facts) {
   if (facts.empty()) return;
+  // What the player is asked for earns the conversation's last fact: the
+  // answer to the right item says it.
+  const auto request =
+      std::find_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.kind == Kind::Present; });
+  if (request != steps_.end()) {
+    request->marker = facts.back();
+    facts.pop_back();
+    if (facts.empty()) return;
+  }
   const auto firstWait =
       std::find_if(steps_.begin(), steps_.end(), [](const Step& s) { return waits(s.kind); });
   const std::size_t wait = static_cast<std::size_t>(firstWait - steps_.begin());
@@ -280,9 +291,14 @@ void TimelineWriter::conversation(const std::string& symbol, const Script& scrip
         Placement(b).named("bubble").onDepth(depth++).onFrames(f, f + frames - 1).at(kBubbleX, kBubbleY));
     cues.push_back(SoundCue(voice(said)).atFrame(f).lasting(frames));
     if (marker) {
+      // Said a little way into the line, so that a tap at its start
+      // fast-forwards past the frame the fact is first said on.
       const std::string badge = symbol + "_M" + std::to_string(counter);
       markerBadge(m, badge, names_.describe(*marker));
-      parts.push_back(Placement(badge).named(markerName(*marker)).onFrames(f, f + frames - 1).at(20, -330));
+      parts.push_back(Placement(badge)
+                          .named(markerName(*marker))
+                          .onFrames(f + kMarkerDelay, f + frames - 1)
+                          .at(20, -330));
     }
     f += frames;
   };
@@ -373,7 +389,7 @@ void TimelineWriter::conversation(const std::string& symbol, const Script& scrip
                             .at(kPanelX, kPromptY + 80));
         f += 1;
         put("speech" + std::to_string(++speech));
-        speak(s.said, std::nullopt);
+        speak(s.said, s.marker);
         break;
       }
       case Kind::Title:

@@ -41,7 +41,7 @@ struct Step {
   enum class Kind { Line, Music, Options, Branch, Present, Title, Minigame, Chime, Beat };
   Kind kind;
   Said said{0, {}};                  // a line; the answer after a request to present
-  std::optional<Fact> marker;        // a line's fact marker
+  std::optional<Fact> marker;        // the fact marker of a line or of a request's answer
   std::string text;                  // the prompt, the title, the music's short name
   std::vector<std::string> answers;  // options and branches: three
   std::vector<Said> replies;         // the segments after options or a game
@@ -73,10 +73,12 @@ class Script {
   // A label of no kind the screen acts on (a dramatic pause).
   Script& beat();
 
-  // Gives each fact a line of its own: the lines of the conversation's own
-  // character before anything that waits for the player first, then the
-  // detective's, then the lines after; more facts than lines add lines.
-  void mark(const std::vector<Fact>& facts);
+  // Gives each fact a line of its own. The last goes on the answer to the
+  // first request to present something; the others on the lines of the
+  // conversation's own character before anything that waits for the player
+  // first, then the detective's, then the lines after; more facts than lines
+  // add lines. A line's marker appears half a second into the line.
+  void mark(std::vector<Fact> facts);
 
   const std::vector<Step>& steps() const { return steps_; }
 

@@ -14,6 +14,7 @@
 #include "game/zm_areas.h"
 #include "game/zm_chars.h"
 #include "game/zm_clues.h"
+#include "game/zm_game_and.h"
 #include "game/zm_minds.h"
 #include "game/zm_story.h"
 #include "library/assets/asset_manager.h"
@@ -50,12 +51,8 @@ inline CaseBuild buildCase() {
 
 // No tables, no statics pointing into old ones.
 inline void clearCase() {
-  GameData::reset();
+  ZMGameAnd::clearGameData();
   Conversations::reset();
-  ZMAreas::resetStatics();
-  ZMChars::resetStatics();
-  ZMClues::resetStatics();
-  ZMStory::resetStatics();
 }
 
 class TablesTest : public ::testing::Test {

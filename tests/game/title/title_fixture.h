@@ -19,11 +19,7 @@
 #include "game/screens/title/headphones_screen.h"
 #include "game/screens/title/title_screen.h"
 #include "game/zm_areas.h"
-#include "game/zm_chars.h"
-#include "game/zm_clues.h"
 #include "game/zm_game_and.h"
-#include "game/zm_minds.h"
-#include "game/zm_story.h"
 #include "library/vrim/export/vrim_formatter.h"
 #include "library/vrim/player/vrim_player_controller.h"
 #include "runtime/gpu/stage.h"
@@ -80,13 +76,8 @@ class TitleFixture : public MenuFixture {
   }
 
   static void resetCase() {
-    GameData::reset();
+    ZMGameAnd::clearGameData();
     SaveData::reset();
-    ZMAreas::resetStatics();
-    ZMChars::resetStatics();
-    ZMClues::resetStatics();
-    ZMMinds::resetStatics();
-    ZMStory::resetStatics();
     AreaScreen::showHints = true;
   }
 

@@ -1,125 +1,16 @@
 // The game played through on the stand-in pack, as a player would, with a
 // picture of every step under build/shots/<script>/ (docs/playthrough.md).
-#include "tests/support/playthrough.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-
-#include "framework/data/game_data.h"
-#include "framework/data/save/save_data.h"
-#include "framework/screens/game_screens.h"
-#include "framework/screens/options/options_screen.h"
-#include "framework/screens/video/video_screen.h"
-#include "game/screens/title/headphones_screen.h"
-#include "game/screens/title/title_screen.h"
-#include "game/zm_areas.h"
-#include "game/zm_game_and.h"
-#include "library/screens/transitions/slide_in.h"
-#include "runtime/store/local_store.h"
-#include "tests/tools/standin/standin_fixture.h"
+#include "tests/tools/standin/playthrough_script.h"
 
 namespace {
 
 using namespace zmtest;
-namespace fs = std::filesystem;
-
-// Videos play from the install directory, the test program's folder, and
-// are read there only as files of that folder (a link leading out of it is
-// refused): the pack's videos are copied there.
-void installVideos(const fs::path& pack) {
-  const fs::path folder = fs::path(ZMGameAnd::VIDEO_FOLDER).parent_path();  // without its "/"
-  const fs::path installed = fs::read_symlink("/proc/self/exe").parent_path() / folder;
-  std::error_code ec;
-  if (fs::is_symlink(installed, ec)) fs::remove(installed, ec);
-  fs::create_directories(installed);
-  for (const auto& video : fs::directory_iterator(pack / folder)) {
-    const fs::path to = installed / video.path().filename();
-    if (fs::exists(to, ec) && fs::file_size(to, ec) == video.file_size() &&
-        fs::last_write_time(to, ec) >= video.last_write_time())
-      continue;
-    // Another test process may copy it at the same time: each writes its
-    // own copy and moves it into place.
-    const fs::path part = to.string() + "." + std::to_string(::getpid());
-    fs::copy_file(video.path(), part, fs::copy_options::overwrite_existing);
-    fs::rename(part, to);
-  }
-}
-
-class PlaythroughScript : public ::testing::Test {
- protected:
-  PlaythroughScript() {
-    installVideos(standinPack());
-    play = std::make_unique<Playthrough>(Playthrough::Options{.assets = standinPack(), .name = scriptName()});
-  }
-  static std::string scriptName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
-
-  std::string slotLabel(int n) const {
-    auto title = std::dynamic_pointer_cast<TitleScreen>(play->top());
-    return title && title->title()
-               ? title->title()->player->getCurrentFrameLabel("saveSlot" + std::to_string(n))
-               : std::string("(no title)");
-  }
-  std::shared_ptr<AbstractScreen> dock() const {
-    return GameData::areaList ? GameData::areaList->byID(ZMAreas::ID_AREA_A_Dock)->screen : nullptr;
-  }
-  // From an area: the options, the quit question, yes; gives the new title.
-  std::shared_ptr<TitleScreen> quitToTheTitle(const std::string& step) {
-    if (!play->tap("options")) return nullptr;
-    play->wait(3);
-    if (!std::dynamic_pointer_cast<OptionsScreen>(play->top())) {
-      // The area's menu bar does not answer its buttons yet (its handlers
-      // come with the area's examining and walking): the script opens the
-      // options as the bar will, with a 0.5 s slide from the right.
-      play->manager().pushScreen(GameScreens::OPTIONS(), std::make_shared<SlideIn>(0.5, false));
-    }
-    if (!play->waitForScreen<OptionsScreen>()) return nullptr;
-    play->wait(10);
-    play->shot(step + " options");
-    if (!play->tap("quitButton")) return nullptr;
-    play->wait(3);
-    play->shot(step + " quit question");
-    if (!play->tap("yesButton")) return nullptr;
-    auto title = play->waitForScreen<TitleScreen>();
-    play->wait(5);
-    play->shot(step + " title");
-    return title;
-  }
-  // From the main page: the slots, then slot 1 through the headphones.
-  bool openSlot1(const std::string& step) {
-    if (!play->tap("playButton")) return false;
-    play->shot(step + " slots");
-    if (!play->tap("saveSlot1")) return false;
-    if (slotLabel(1) == SaveSlot::LABEL_CREATE) {
-      play->wait(30);
-      play->shot(step + " slot created");
-      EXPECT_EQ(slotLabel(1), SaveSlot::LABEL_NEW_SAVE_UP);
-      if (!play->tap("saveSlot1")) return false;
-    }
-    if (!play->waitForScreen<HeadphonesScreen>()) return false;
-    play->shot(step + " headphones");
-    return play->tap(HeadphonesScreen::BUTTON_PATH);
-  }
-
-  std::unique_ptr<Playthrough> play;
-};
 
 TEST_F(PlaythroughScript, newGameQuitContinueAndDelete) {
-  const auto first = play->waitForScreen<TitleScreen>(120);
+  const auto first = newGameToTheDock();
   ASSERT_TRUE(first);
-  play->wait(5);
-  play->shot("title");
-  ASSERT_TRUE(openSlot1("new game"));
-
-  // The intro video, skipped.
-  ASSERT_TRUE(play->waitForScreen<VideoScreen>());
-  play->wait(30);  // it starts half a second in and the black box fades
-  play->shot("intro video");
-  play->type(VideoScreen::SKIP_SEQUENCE);
-  ASSERT_TRUE(play->waitForScreen(dock()));
-  play->wait(10);
-  play->shot("dock");
   ASSERT_TRUE(SaveData::slots[1]);
   EXPECT_EQ(SaveData::slots[1]->areaCurrent, static_cast<std::int32_t>(ZMAreas::ID_AREA_A_Dock))
       << "the arrival saved";

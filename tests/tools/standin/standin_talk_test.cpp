@@ -372,6 +372,34 @@ TEST_F(StandinTalk, factMarkersAreTheLowestChildOfTheLinesTheTablePutsThemIn) {
   EXPECT_EQ(found, tabled);
 }
 
+// The answer to the right item says the conversation's last fact, and a
+// line's fact appears only after its first frames, so a tap at the start of
+// a line fast-forwards past the frame it is first said on.
+TEST_F(StandinTalk, aRequestsAnswerSaysTheLastFactAndALinesFactComesAfterItsStart) {
+  int requests = 0;
+  for (const auto& c : convos) {
+    SCOPED_TRACE(c.where());
+    std::optional<int> lineStart, request;
+    std::optional<std::string> answered;
+    for (int f = 1; f <= c.clip->totalFrames(); ++f) {
+      const LabelKind kind = c.labels.kind(f);
+      const bool asks = kind == LabelKind::Clue || kind == LabelKind::Char || kind == LabelKind::Area;
+      if (asks && !request) request = f;
+      if (kind == LabelKind::Speech) lineStart = f;
+      c.clip->gotoAndStop(f);
+      const std::string lowest = c.clip->numChildren() ? c.clip->getChildAt(0)->name() : "";
+      if (!standin::factOfMarker(lowest)) continue;
+      EXPECT_NE(lineStart, f) << lowest << " on the first frame of its line";
+      if (request && lineStart == *request + 1 && !answered) answered = lowest;
+    }
+    const auto facts = standin::markersInTalk(c.who->id, c.id);
+    if (!request || facts.empty()) continue;
+    ++requests;
+    EXPECT_EQ(answered, standin::markerName(facts.back())) << "the answer after frame " << *request;
+  }
+  EXPECT_GT(requests, 0) << "no conversation asks for something and has a fact";
+}
+
 TEST_F(StandinTalk, theTalkMenuHasItsButtonsInFiveStatesAPortraitPerCharacterAndItsHints) {
   const auto movie = packMovie(std::string(AssetManager::kMovieFolder) + TalkingOptionsScreen::MOVIE +
                                std::string(AssetManager::kMovieExtension));
