@@ -16,16 +16,11 @@
 #include "framework/screens/info/clues/menu_clue_screen.h"
 #include "framework/screens/minds/minds_screen.h"
 #include "framework/screens/talking/talking_screen.h"
-#include "framework/screens/video/video_screen.h"
-#include "game/screens/title/headphones_screen.h"
-#include "game/screens/title/title_screen.h"
 #include "game/zm_areas.h"
 #include "game/zm_chars.h"
 #include "game/zm_clues.h"
 #include "game/zm_minds.h"
-#include "runtime/store/local_store.h"
-#include "tests/support/playthrough.h"
-#include "tests/tools/standin/standin_fixture.h"
+#include "tests/tools/standin/playthrough_script.h"
 
 namespace {
 
@@ -36,12 +31,8 @@ struct AreaBox : AreaScreen {
   static std::shared_ptr<CentralBox> of(AreaScreen& screen) { return screen.*(&AreaBox::_examineBox); }
 };
 
-class DeductionPlaythrough : public ::testing::Test {
+class DeductionPlaythrough : public PlaythroughScript {
  protected:
-  DeductionPlaythrough()
-      : play(Playthrough::Options{.assets = standinPack(),
-                                  .name = ::testing::UnitTest::GetInstance()->current_test_info()->name()}) {}
-
   static std::shared_ptr<AbstractScreen> screenOf(std::uint32_t areaID) {
     const auto area = GameData::areaList ? GameData::areaList->byID(areaID) : nullptr;
     return area ? area->screen : nullptr;
@@ -50,29 +41,6 @@ class DeductionPlaythrough : public ::testing::Test {
     return GameData::clueList->byID(clueID)->info.get(fact);
   }
 
-  // The title's play button, a new slot 1, the headphones, the intro video
-  // skipped: the Dock.
-  bool newGame() {
-    if (!play.waitForScreen<TitleScreen>(120) || !play.tap("playButton") || !play.tap("saveSlot1"))
-      return false;
-    play.wait(30);  // the slot's creation
-    if (!play.tap("saveSlot1") || !play.waitForScreen<HeadphonesScreen>() ||
-        !play.tap(HeadphonesScreen::BUTTON_PATH) || !play.waitForScreen<VideoScreen>())
-      return false;
-    play.type(VideoScreen::SKIP_SEQUENCE);
-    return play.waitForScreen(screenOf(ZMAreas::ID_AREA_A_Dock));
-  }
-  // Walk mode on, the arrow to the neighbour, the walking fade.
-  bool walkTo(std::uint32_t areaID) {
-    const auto next = GameData::areaList->byID(areaID);
-    if (!play.tap("walk") || !play.tap(next->name)) return false;
-    play.wait(20);  // the cover fading in
-    play.shot("walking to " + next->name);
-    if (!play.waitForScreen(next->screen)) return false;
-    play.wait(25);  // the cover fading out
-    play.shot(next->name);
-    return next->hasFound && GameData::areaList->currentAreaID == static_cast<std::int32_t>(areaID);
-  }
   // The middle of the hotspot that opens exactly `pages`, from the area's
   // own examine grid (back-layer units, which are design units here).
   static std::optional<rt::Point> hotspotOf(std::uint32_t areaID, const std::vector<std::uint32_t>& pages) {
@@ -90,47 +58,45 @@ class DeductionPlaythrough : public ::testing::Test {
   // A press on what `from` names, the pointer moved to `to` over a few
   // frames, the release there and the glide after it.
   bool drag(const std::string& from, rt::Point to) {
-    const auto found = play.find(from);
+    const auto found = play->find(from);
     if (!found) {
       ADD_FAILURE() << "nothing named " << from << " to drag";
       return false;
     }
     const rt::Point a = found->middle();
-    play.driver().pointerMove(a.x, a.y);
-    play.driver().pointerDown(a.x, a.y);
-    play.wait(1);
+    play->driver().pointerMove(a.x, a.y);
+    play->driver().pointerDown(a.x, a.y);
+    play->wait(1);
     for (int step = 1; step <= 4; ++step) {
-      play.driver().pointerMove(a.x + (to.x - a.x) * step / 4, a.y + (to.y - a.y) * step / 4);
-      play.wait(1);
+      play->driver().pointerMove(a.x + (to.x - a.x) * step / 4, a.y + (to.y - a.y) * step / 4);
+      play->wait(1);
     }
-    play.driver().pointerUp(to.x, to.y);
-    play.wait(10);
+    play->driver().pointerUp(to.x, to.y);
+    play->wait(10);
     return true;
   }
   // Quick taps on the reel's lower part (each brings the next statement)
   // until it shows `option`.
   bool turnReel(const std::string& name, SentenceSelector* reel, int option) {
     for (int taps = 0; taps < 4 && reel->option() != option; ++taps) {
-      const auto found = play.find(name);
+      const auto found = play->find(name);
       if (!found) return false;
-      play.tapAt({found->middle().x, found->middle().y + 50});
-      play.wait(8);  // the snap
+      play->tapAt({found->middle().x, found->middle().y + 50});
+      play->wait(8);  // the snap
     }
     return reel->option() == option;
   }
-
-  Playthrough play;
 };
 
 TEST_F(DeductionPlaythrough, chapterOneGateTheDeductionAndChapterTwo) {
-  ASSERT_TRUE(newGame());
-  play.wait(10);
-  play.shot("dock");
+  ASSERT_TRUE(newGameToTheDock());
 
   // On foot to the clearing: the entrance, the crossroads, the protest.
-  for (std::uint32_t id : {ZMAreas::ID_AREA_B_Entrance, ZMAreas::ID_AREA_C_Crossroads,
-                           ZMAreas::ID_AREA_D_Protest, ZMAreas::ID_AREA_E_Clearing})
-    ASSERT_TRUE(walkTo(id)) << id;
+  for (const char* name : {"areaB", "areaC", "areaD", "areaE"}) {
+    const auto area = walkTo(name);
+    ASSERT_TRUE(area) << name;
+    EXPECT_EQ(GameData::areaList->currentAreaID, static_cast<std::int32_t>(area->id));
+  }
   const auto clearing = screenOf(ZMAreas::ID_AREA_E_Clearing);
   EXPECT_EQ(SaveData::slots[1]->areaCurrent, static_cast<std::int32_t>(ZMAreas::ID_AREA_E_Clearing))
       << "the arrival saved";
@@ -138,21 +104,21 @@ TEST_F(DeductionPlaythrough, chapterOneGateTheDeductionAndChapterTwo) {
   // The hotspot of page 2: its marker finds the photo.
   const auto spot = hotspotOf(ZMAreas::ID_AREA_E_Clearing, {2});
   ASSERT_TRUE(spot);
-  play.tapAt(*spot);
-  play.wait(12);  // a quarter of a second to the box
-  play.shot("clearing page 2");
+  play->tapAt(*spot);
+  play->wait(12);  // a quarter of a second to the box
+  play->shot("clearing page 2");
   auto* area = dynamic_cast<AreaScreen*>(clearing.get());
   ASSERT_TRUE(area && AreaBox::of(*area));
   EXPECT_EQ(AreaBox::of(*area)->currentPage(), 2u);
-  EXPECT_TRUE(play.find("clue9_1")) << "the marker shows while the fact is new";
+  EXPECT_TRUE(play->find("clue9_1")) << "the marker shows while the fact is new";
   EXPECT_TRUE(clueFact(ZMClues::ID_BW_PHOTO, 0));
   EXPECT_TRUE(GameData::clueList->byID(ZMClues::ID_BW_PHOTO)->hasFound);
 
   // Closing the box: the story check opens the new clue's page.
-  ASSERT_TRUE(play.tap("next"));
-  ASSERT_TRUE(play.waitForScreen(GameScreens::CLUE()));
-  play.wait(10);
-  play.shot("photo page");
+  ASSERT_TRUE(play->tap("next"));
+  ASSERT_TRUE(play->waitForScreen(GameScreens::CLUE()));
+  play->wait(10);
+  play->shot("photo page");
   EXPECT_TRUE(GameData::clueList->byID(ZMClues::ID_BW_PHOTO)->hasLookedAt);
 
   // The cafe's bin puzzle gives the costume designs (the puzzle is not
@@ -162,21 +128,21 @@ TEST_F(DeductionPlaythrough, chapterOneGateTheDeductionAndChapterTwo) {
 
   // Back in the clearing the check opens the designs' page first (a clue
   // found away from it); back again, the gate passes.
-  ASSERT_TRUE(play.tap("backButton"));
-  ASSERT_TRUE(play.waitUntil("the designs' page", [&] {
-    return play.settled() && play.top() == GameScreens::CLUE() &&
+  ASSERT_TRUE(play->tap("backButton"));
+  ASSERT_TRUE(play->waitUntil("the designs' page", [&] {
+    return play->settled() && play->top() == GameScreens::CLUE() &&
            GameScreens::CLUE()->clue->id == ZMClues::ID_COSTUME_DESIGNS;
   }));
-  play.wait(10);
-  play.shot("designs page");
-  ASSERT_TRUE(play.tap("backButton"));
-  ASSERT_TRUE(play.waitForScreen(GameScreens::MIND()));
-  play.wait(10);
-  play.shot("deduction 2");
+  play->wait(10);
+  play->shot("designs page");
+  ASSERT_TRUE(play->tap("backButton"));
+  ASSERT_TRUE(play->waitForScreen(GameScreens::MIND()));
+  play->wait(10);
+  play->shot("deduction 2");
 
   // The stack: the clearing, the chapter conversation unshown, the
   // deduction above it; the chapter is 2 already.
-  const auto& stack = play.manager().screenStack();
+  const auto& stack = play->manager().screenStack();
   ASSERT_EQ(stack.size(), 3u);
   EXPECT_EQ(stack[0], clearing);
   EXPECT_EQ(stack[1], GameScreens::TALKING());
@@ -200,53 +166,52 @@ TEST_F(DeductionPlaythrough, chapterOneGateTheDeductionAndChapterTwo) {
   EXPECT_EQ(minds->slotOccupant(2), digit(2));
   ASSERT_TRUE(turnReel("joiner1", minds->reel1(), (digit(1) + 1) % 4));
   ASSERT_TRUE(turnReel("joiner2", minds->reel2(), digit(3)));
-  play.shot("a sentence one statement off");
-  ASSERT_TRUE(play.tap("confirm"));
+  play->shot("a sentence one statement off");
+  ASSERT_TRUE(play->tap("confirm"));
   EXPECT_TRUE(minds->speaking());
-  ASSERT_TRUE(play.waitUntil(
+  ASSERT_TRUE(play->waitUntil(
       "the remark", [&] { return !minds->speaking(); }, 300));
-  play.wait(3);
-  play.shot("nearly right remark");
+  play->wait(3);
+  play->shot("nearly right remark");
   ASSERT_TRUE(minds->remarkBox() && minds->remarkBox()->isOpen());
   const std::uint32_t remark = minds->remarkBox()->currentPage();
   EXPECT_GE(remark, MindsScreen::FIRST_NEAR_PAGE);
   EXPECT_LT(remark, MindsScreen::FIRST_NEAR_PAGE + MindsScreen::NUM_NEAR_PAGES);
-  ASSERT_TRUE(play.tap("next"));
-  play.wait(3);
+  ASSERT_TRUE(play->tap("next"));
+  play->wait(3);
   EXPECT_EQ(minds->missCount(), 1u);
-  EXPECT_EQ(play.top(), minds);
+  EXPECT_EQ(play->top(), minds);
 
   // The right sentence: the deduction closes and the chapter card plays.
   ASSERT_TRUE(turnReel("joiner1", minds->reel1(), digit(1)));
-  play.shot("the right sentence");
-  ASSERT_TRUE(play.tap("confirm"));
-  ASSERT_TRUE(play.waitForScreen(GameScreens::TALKING(), 300));
-  EXPECT_EQ(play.manager().stackLength(), 2u);
-  play.wait(2);
-  play.shot("chapter 2 conversation");
+  play->shot("the right sentence");
+  ASSERT_TRUE(play->tap("confirm"));
+  ASSERT_TRUE(play->waitForScreen(GameScreens::TALKING(), 300));
+  EXPECT_EQ(play->manager().stackLength(), 2u);
+  play->wait(2);
+  play->shot("chapter 2 conversation");
   // The chapter card waits for its button; the lines play by themselves.
   bool card = false;
-  ASSERT_TRUE(play.waitUntil(
+  ASSERT_TRUE(play->waitUntil(
       "the clearing again",
       [&] {
-        if (!card && play.find("continueBtn")) {
-          play.shot("chapter 2 card");
-          card = play.tap("continueBtn");
+        if (!card && play->find("continueBtn")) {
+          play->shot("chapter 2 card");
+          card = play->tap("continueBtn");
         }
-        return play.settled() && play.top() == clearing;
+        return play->settled() && play->top() == clearing;
       },
       900));
   EXPECT_TRUE(card) << "the chapter card was shown";
-  play.wait(10);
-  play.shot("back in the clearing");
+  play->wait(10);
+  play->shot("back in the clearing");
   EXPECT_EQ(GameData::story->chapter, 2);
 
   // The arrival saved the new chapter: the slot on disk says so.
-  rt::store::resetStores();
-  SaveData::reset();
-  SaveData::loadFromDisk();
-  ASSERT_TRUE(SaveData::slots[1]);
-  EXPECT_EQ(SaveData::slots[1]->storyChapter, 2);
+  const auto saved = slotOnDisk(1);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->storyChapter, 2);
+  EXPECT_EQ(saved->areaCurrent, static_cast<std::int32_t>(ZMAreas::ID_AREA_E_Clearing));
 }
 
 }  // namespace
