@@ -21,6 +21,9 @@ class ZMMind : public Mind {
  public:
   // The folder of the deduction's clips, "audio/mind/minds/" + name.
   std::string clipFolder() const { return "audio/mind/minds/" + name; }
+  // The item clips shown when no alternate applies (itemAudio() may give
+  // another list).
+  const std::vector<std::string>& mainItemAudio() const { return _itemAudio; }
 
  protected:
   struct Row {
@@ -46,6 +49,7 @@ class ZMAlternateItemMind : public ZMMind {
   void handleSpecifics(MindGraphic& graphic) override;
 
   std::uint32_t alternateItem() const { return _alternateItem; }
+  const std::vector<std::string>& alternateItemAudio() const { return _alternateItemAudio; }
   std::uint32_t alternateCharID() const { return _alternateCharID; }
 
  protected:

@@ -88,6 +88,8 @@ const std::vector<Generator>& generators() {
       {"map", "the map: a location per main area, a line per path (movies/menus/)", writeMap},
       {"casefile", "the case file's seven menus, the remarks on a mark (movies/menus/)", writeCaseFileMenus},
       {"talk", "the conversations and their spoken lines, the talk menu, the surprised clips", writeTalk},
+      {"minds", "the deductions' graphic and remark box (movies/minds/, movies/centralboxes/), their clips",
+       writeMinds},
       {"sounds", "music, ambience, effects, walking sounds and examine clips (MP3 tones)", writeSounds},
       {"title", "the title, its background and the headphones notice (Vrim animations with atlases)", writeTitle},
       {"menus", "the vector movies of the options screen and the dialogue box", writeMenuMovies},

@@ -339,6 +339,11 @@ void TimelineWriter::conversation(const std::string& symbol, const Script& scrip
     }
   };
   const auto& steps = script.steps();
+  // The screen reads each label while the frame before it shows: a label
+  // that waits for the player (a title card, options, a request, a game)
+  // on the first frame would pass unseen, so such a clip starts with an
+  // empty frame.
+  if (!steps.empty() && waits(steps.front().kind)) f = 2;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Step& s = steps[i];
     const bool lineNext = i + 1 < steps.size() && steps[i + 1].kind == Kind::Line;

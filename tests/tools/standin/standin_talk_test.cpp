@@ -25,6 +25,12 @@ using namespace zmtest;
 using rt::display::MovieClip;
 using rt::display::TextField;
 
+// The labels whose frame the clip stops on, waiting for the player.
+bool waitsForThePlayer(LabelKind k) {
+  return k == LabelKind::Options || k == LabelKind::Branch || k == LabelKind::Title || k == LabelKind::Clue ||
+         k == LabelKind::Char || k == LabelKind::Area || k == LabelKind::Minigame;
+}
+
 // One conversation of a talk movie, on its own.
 struct Conversation {
   std::shared_ptr<const Char> who;
@@ -101,8 +107,9 @@ TEST_F(StandinTalk, everyConversationTheTableMapsIsAClipTheScreenCanPlay) {
     SCOPED_TRACE(c.where());
     ASSERT_TRUE(c.clip);
     EXPECT_FALSE(c.labels.problem()) << *c.labels.problem();
-    // It starts with something to see and ends on an empty frame, which ends it.
-    EXPECT_TRUE(c.labels.has(1));
+    // It starts with something to see (a card after an empty lead frame)
+    // and ends on an empty frame, which ends it.
+    EXPECT_TRUE(c.labels.has(1) || waitsForThePlayer(c.labels.kind(2)));
     EXPECT_FALSE(c.labels.has(c.clip->totalFrames()));
   }
 }
@@ -156,14 +163,23 @@ TEST_F(StandinTalk, spokenLinesHaveTheirBubbleAndAToneAsLongAsTheLine) {
   EXPECT_GT(wordsAndSeconds.back().second, wordsAndSeconds.front().second);
 }
 
+// The screen reads a label while the frame before it shows: one that waits
+// for the player never stands on the first frame, where it would pass
+// unseen (the chapter cards open their conversations).
+TEST_F(StandinTalk, noLabelThatWaitsStandsOnTheFirstFrame) {
+  int cards = 0;
+  for (const auto& c : convos) {
+    SCOPED_TRACE(c.where());
+    EXPECT_FALSE(waitsForThePlayer(c.labels.kind(1))) << c.labels.text(1);
+    cards += c.labels.kind(2) == LabelKind::Title ? 1 : 0;
+  }
+  EXPECT_GT(cards, 0) << "the chapter cards come right after the lead frame";
+}
+
 // A tap pauses the clip on the frame before the next label (two before the
 // end when none is left), and taps are heard only on frames with a bubble:
 // each such frame needs one, or the conversation stays paused for good.
 TEST_F(StandinTalk, aPausedConversationCanAlwaysBeTappedOn) {
-  auto waits = [](LabelKind k) {
-    return k == LabelKind::Options || k == LabelKind::Branch || k == LabelKind::Title ||
-           k == LabelKind::Clue || k == LabelKind::Char || k == LabelKind::Area || k == LabelKind::Minigame;
-  };
   for (const auto& c : convos) {
     SCOPED_TRACE(c.where());
     std::set<int> rests{c.clip->totalFrames() - 2};
@@ -171,7 +187,10 @@ TEST_F(StandinTalk, aPausedConversationCanAlwaysBeTappedOn) {
       if (c.labels.has(f)) rests.insert(f - 1);
     }
     for (int f : rests) {
-      if (f < 1 || waits(c.labels.kind(f))) continue;
+      // The lead frame before a card: no bubble shows before it, so no tap
+      // can pause there.
+      const bool lead = f == 1 && !c.labels.has(1);
+      if (f < 1 || lead || waitsForThePlayer(c.labels.kind(f))) continue;
       c.clip->gotoAndStop(f);
       EXPECT_TRUE(c.clip->getChildByName("bubble")) << "no bubble on frame " << f;
     }

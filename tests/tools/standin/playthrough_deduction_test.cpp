@@ -1,0 +1,217 @@
+// Chapter 1's gate played through on the stand-in pack: from a new game to
+// the clearing on foot, the black-and-white photo found on its page, the
+// chapter's deduction solved by dragging and turning (one wrong sentence
+// first) and chapter 2 reached, with a picture of every step under
+// build/shots/<script>/ (docs/playthrough.md).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "framework/data/game_data.h"
+#include "framework/data/save/save_data.h"
+#include "framework/data/story/conversations.h"
+#include "framework/screens/area/area_screen.h"
+#include "framework/screens/area/central_box.h"
+#include "framework/screens/game_screens.h"
+#include "framework/screens/info/clues/menu_clue_screen.h"
+#include "framework/screens/minds/minds_screen.h"
+#include "framework/screens/talking/talking_screen.h"
+#include "game/zm_areas.h"
+#include "game/zm_chars.h"
+#include "game/zm_clues.h"
+#include "game/zm_minds.h"
+#include "tests/tools/standin/playthrough_script.h"
+
+namespace {
+
+using namespace zmtest;
+
+// The area's examine box is its own (protected); read as a subclass may.
+struct AreaBox : AreaScreen {
+  static std::shared_ptr<CentralBox> of(AreaScreen& screen) { return screen.*(&AreaBox::_examineBox); }
+};
+
+class DeductionPlaythrough : public PlaythroughScript {
+ protected:
+  static std::shared_ptr<AbstractScreen> screenOf(std::uint32_t areaID) {
+    const auto area = GameData::areaList ? GameData::areaList->byID(areaID) : nullptr;
+    return area ? area->screen : nullptr;
+  }
+  static bool clueFact(std::uint32_t clueID, std::uint32_t fact) {
+    return GameData::clueList->byID(clueID)->info.get(fact);
+  }
+
+  // The middle of the hotspot that opens exactly `pages`, from the area's
+  // own examine grid (back-layer units, which are design units here).
+  static std::optional<rt::Point> hotspotOf(std::uint32_t areaID, const std::vector<std::uint32_t>& pages) {
+    const auto& grid = GameData::areaList->byID(areaID)->examineData;
+    if (!grid) return std::nullopt;
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (double y = -380; y < 380; y += 4)
+      for (double x = -508; x < 508; x += 4)
+        if (const auto* found = grid->getFrames(x, y); found && *found == pages) sx += x, sy += y, ++n;
+    if (n == 0) return std::nullopt;
+    return rt::Point{sx / n, sy / n};
+  }
+
+  // A press on what `from` names, the pointer moved to `to` over a few
+  // frames, the release there and the glide after it.
+  bool drag(const std::string& from, rt::Point to) {
+    const auto found = play->find(from);
+    if (!found) {
+      ADD_FAILURE() << "nothing named " << from << " to drag";
+      return false;
+    }
+    const rt::Point a = found->middle();
+    play->driver().pointerMove(a.x, a.y);
+    play->driver().pointerDown(a.x, a.y);
+    play->wait(1);
+    for (int step = 1; step <= 4; ++step) {
+      play->driver().pointerMove(a.x + (to.x - a.x) * step / 4, a.y + (to.y - a.y) * step / 4);
+      play->wait(1);
+    }
+    play->driver().pointerUp(to.x, to.y);
+    play->wait(10);
+    return true;
+  }
+  // Quick taps on the reel's lower part (each brings the next statement)
+  // until it shows `option`.
+  bool turnReel(const std::string& name, SentenceSelector* reel, int option) {
+    for (int taps = 0; taps < 4 && reel->option() != option; ++taps) {
+      const auto found = play->find(name);
+      if (!found) return false;
+      play->tapAt({found->middle().x, found->middle().y + 50});
+      play->wait(8);  // the snap
+    }
+    return reel->option() == option;
+  }
+};
+
+TEST_F(DeductionPlaythrough, chapterOneGateTheDeductionAndChapterTwo) {
+  ASSERT_TRUE(newGameToTheDock());
+
+  // On foot to the clearing: the entrance, the crossroads, the protest.
+  for (const char* name : {"areaB", "areaC", "areaD", "areaE"}) {
+    const auto area = walkTo(name);
+    ASSERT_TRUE(area) << name;
+    EXPECT_EQ(GameData::areaList->currentAreaID, static_cast<std::int32_t>(area->id));
+  }
+  const auto clearing = screenOf(ZMAreas::ID_AREA_E_Clearing);
+  EXPECT_EQ(SaveData::slots[1]->areaCurrent, static_cast<std::int32_t>(ZMAreas::ID_AREA_E_Clearing))
+      << "the arrival saved";
+
+  // The hotspot of page 2: its marker finds the photo.
+  const auto spot = hotspotOf(ZMAreas::ID_AREA_E_Clearing, {2});
+  ASSERT_TRUE(spot);
+  play->tapAt(*spot);
+  play->wait(12);  // a quarter of a second to the box
+  play->shot("clearing page 2");
+  auto* area = dynamic_cast<AreaScreen*>(clearing.get());
+  ASSERT_TRUE(area && AreaBox::of(*area));
+  EXPECT_EQ(AreaBox::of(*area)->currentPage(), 2u);
+  EXPECT_TRUE(play->find("clue9_1")) << "the marker shows while the fact is new";
+  EXPECT_TRUE(clueFact(ZMClues::ID_BW_PHOTO, 0));
+  EXPECT_TRUE(GameData::clueList->byID(ZMClues::ID_BW_PHOTO)->hasFound);
+
+  // Closing the box: the story check opens the new clue's page.
+  ASSERT_TRUE(play->tap("next"));
+  ASSERT_TRUE(play->waitForScreen(GameScreens::CLUE()));
+  play->wait(10);
+  play->shot("photo page");
+  EXPECT_TRUE(GameData::clueList->byID(ZMClues::ID_BW_PHOTO)->hasLookedAt);
+
+  // The cafe's bin puzzle gives the costume designs (the puzzle is not
+  // built yet: its result is taken here as the puzzle will take it).
+  ASSERT_TRUE(GameData::clueList->findClue(ZMClues::ID_COSTUME_DESIGNS));
+  EXPECT_EQ(GameData::story->chapter, 1);
+
+  // Back in the clearing the check opens the designs' page first (a clue
+  // found away from it); back again, the gate passes.
+  ASSERT_TRUE(play->tap("backButton"));
+  ASSERT_TRUE(play->waitUntil("the designs' page", [&] {
+    return play->settled() && play->top() == GameScreens::CLUE() &&
+           GameScreens::CLUE()->clue->id == ZMClues::ID_COSTUME_DESIGNS;
+  }));
+  play->wait(10);
+  play->shot("designs page");
+  ASSERT_TRUE(play->tap("backButton"));
+  ASSERT_TRUE(play->waitForScreen(GameScreens::MIND()));
+  play->wait(10);
+  play->shot("deduction 2");
+
+  // The stack: the clearing, the chapter conversation unshown, the
+  // deduction above it; the chapter is 2 already.
+  const auto& stack = play->manager().screenStack();
+  ASSERT_EQ(stack.size(), 3u);
+  EXPECT_EQ(stack[0], clearing);
+  EXPECT_EQ(stack[1], GameScreens::TALKING());
+  EXPECT_EQ(stack[2], GameScreens::MIND());
+  EXPECT_EQ(GameScreens::TALKING()->conversation, Conversations::special(ZMChars::QUORVELL_CHAPTER_2));
+  EXPECT_EQ(GameScreens::TALKING()->getChar()->id, ZMChars::ID_QUORVELL);
+  const auto& minds = GameScreens::MIND();
+  ASSERT_EQ(minds->mind, GameData::mindList->byID(ZMMinds::ID_CHAPTER_1_TO_2));
+  EXPECT_EQ(GameData::story->chapter, 2);
+  EXPECT_TRUE(clueFact(ZMClues::ID_BW_PHOTO, 2)) << "the new chapter's fact of the photo";
+
+  // The answer is "6010": thought 7, the first statement, thought 2, the
+  // first statement. First a sentence with the left reel one statement
+  // off: nearly right.
+  const std::string& answer = minds->mind->winningSentence;
+  ASSERT_EQ(answer, "6010");
+  const auto digit = [&](std::size_t at) { return answer[at] - '0'; };
+  ASSERT_TRUE(drag("item" + std::to_string(digit(0) + 1), MindsScreen::SLOT_1));
+  ASSERT_TRUE(drag("item" + std::to_string(digit(2) + 1), MindsScreen::SLOT_2));
+  EXPECT_EQ(minds->slotOccupant(1), digit(0));
+  EXPECT_EQ(minds->slotOccupant(2), digit(2));
+  ASSERT_TRUE(turnReel("joiner1", minds->reel1(), (digit(1) + 1) % 4));
+  ASSERT_TRUE(turnReel("joiner2", minds->reel2(), digit(3)));
+  play->shot("a sentence one statement off");
+  ASSERT_TRUE(play->tap("confirm"));
+  EXPECT_TRUE(minds->speaking());
+  ASSERT_TRUE(play->waitUntil(
+      "the remark", [&] { return !minds->speaking(); }, 300));
+  play->wait(3);
+  play->shot("nearly right remark");
+  ASSERT_TRUE(minds->remarkBox() && minds->remarkBox()->isOpen());
+  const std::uint32_t remark = minds->remarkBox()->currentPage();
+  EXPECT_GE(remark, MindsScreen::FIRST_NEAR_PAGE);
+  EXPECT_LT(remark, MindsScreen::FIRST_NEAR_PAGE + MindsScreen::NUM_NEAR_PAGES);
+  ASSERT_TRUE(play->tap("next"));
+  play->wait(3);
+  EXPECT_EQ(minds->missCount(), 1u);
+  EXPECT_EQ(play->top(), minds);
+
+  // The right sentence: the deduction closes and the chapter card plays.
+  ASSERT_TRUE(turnReel("joiner1", minds->reel1(), digit(1)));
+  play->shot("the right sentence");
+  ASSERT_TRUE(play->tap("confirm"));
+  ASSERT_TRUE(play->waitForScreen(GameScreens::TALKING(), 300));
+  EXPECT_EQ(play->manager().stackLength(), 2u);
+  play->wait(2);
+  play->shot("chapter 2 conversation");
+  // The chapter card waits for its button; the lines play by themselves.
+  bool card = false;
+  ASSERT_TRUE(play->waitUntil(
+      "the clearing again",
+      [&] {
+        if (!card && play->find("continueBtn")) {
+          play->shot("chapter 2 card");
+          card = play->tap("continueBtn");
+        }
+        return play->settled() && play->top() == clearing;
+      },
+      900));
+  EXPECT_TRUE(card) << "the chapter card was shown";
+  play->wait(10);
+  play->shot("back in the clearing");
+  EXPECT_EQ(GameData::story->chapter, 2);
+
+  // The arrival saved the new chapter: the slot on disk says so.
+  const auto saved = slotOnDisk(1);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->storyChapter, 2);
+  EXPECT_EQ(saved->areaCurrent, static_cast<std::int32_t>(ZMAreas::ID_AREA_E_Clearing));
+}
+
+}  // namespace
