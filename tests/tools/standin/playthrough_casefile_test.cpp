@@ -273,8 +273,6 @@ TEST_F(CasefileScript, browsesTheCaseFileMarksAFactAndShowsWhatTheShortcutsRevea
   const auto deduction = play->waitForScreen<MindsScreen>();
   ASSERT_TRUE(deduction);
   play->wait(20);
-  // The pack holds no deduction movie yet: the picture shows the darkened
-  // Dock under the screen.
   play->shot("chapter 2 to 3 deduction");
   ASSERT_TRUE(deduction->mind);
   EXPECT_EQ(deduction->mind->id, ZMMinds::ID_CHAPTER_2_TO_3);
