@@ -18,6 +18,7 @@
 #include "library/screens/transitions/slide_in.h"
 #include "runtime/app/application.h"
 #include "runtime/core/random.h"
+#include "runtime/core/timers.h"
 #include "runtime/core/trace.h"
 #include "runtime/display/stage.h"
 
@@ -66,6 +67,9 @@ bool near(rt::Point a, rt::Point b, double radius) {
 // shows another one, as long as the reel has another one to show.
 constexpr int kReelStarts = 4;
 constexpr int kMostDraws = 64;
+// An unsolvable deduction (none set, or its movie missing) goes back this
+// long after it arrives.
+constexpr double kLeaveUnsolvableMs = 1;
 
 }  // namespace
 
@@ -173,7 +177,18 @@ void MindsScreen::enterStart(const Ptr& oldScreen) {
 
 void MindsScreen::enterFinish(const Ptr& oldScreen) {
   VectorScreen::enterFinish(oldScreen);
-  if (!_mindsGraphic) return;
+  if (!_mindsGraphic) {
+    // Nothing to solve and nothing to tap: the player would be stuck on an
+    // empty screen, so it goes back (what is under it goes on).
+    rt::trace("[MindsScreen.enterFinish] nothing to solve; going back");
+    rt::setTimeout(
+        kLeaveUnsolvableMs,
+        [this] {
+          if (isRunning && screenManager) screenManager->popScreen();
+        },
+        lifetime().token());
+    return;
+  }
   if (_centralBox) _centralBox->enable();
   if (AbstractMenuScreen::isMenu(oldScreen.get())) {
     playHint(_currentHint, true);

@@ -28,6 +28,31 @@ TEST_F(Minds, loadsItsTwoMoviesUnderTheirFileNames) {
   EXPECT_FALSE(screen()->deductionGraphic()->isPlaying());
 }
 
+// A deduction that cannot be shown leaves nothing to tap: rather than keep
+// the player on an empty screen, it goes back to what lies beneath.
+class UnsolvableMinds : public Minds {
+ protected:
+  void expectItGoesBack() {
+    manager->pushScreen(screen());
+    settle();
+    runFrames(3);
+    settle();
+    EXPECT_EQ(manager->currentScreen(), base);
+    EXPECT_FALSE(screen()->deductionGraphic());
+  }
+};
+
+TEST_F(UnsolvableMinds, withNoDeductionSetItGoesBack) {
+  screen()->mind = nullptr;
+  expectItGoesBack();
+}
+
+TEST_F(UnsolvableMinds, withItsMovieMissingItGoesBack) {
+  ASSERT_EQ(assets->files.erase(MindsScreen::moviePath(MindsScreen::MOVIE)), 1u);
+  screen()->mind = makeMind();
+  expectItGoesBack();
+}
+
 TEST_F(Minds, theGpuListIsHiddenWhileTheScreenIsShown) {
   rt::app::HeadlessDriver driver({kWidth, kHeight}, clock);
   ASSERT_TRUE(driver.gpu().shown());
