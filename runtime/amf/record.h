@@ -43,6 +43,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/amf/value.h"
@@ -353,12 +354,16 @@ class Writer {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>> strings_;
-  // Objects written so far by address, and the kind of each slot. Another
-  // object at an address taken (a record and the record member at its
-  // offset 0) goes in others_, keyed by address and kind.
-  std::unordered_map<const void*, std::uint32_t> objects_;
-  std::vector<TypeKey> kinds_;
-  std::map<std::pair<const void*, TypeKey>, std::uint32_t> others_;
+  // Objects written so far, by address and kind (a record and the record
+  // member at its offset 0 share an address but are two objects).
+  using ObjectKey = std::pair<const void*, TypeKey>;
+  struct ObjectKeyHash {
+    std::size_t operator()(const ObjectKey& k) const {
+      const std::size_t a = std::hash<const void*>{}(k.first), b = std::hash<const void*>{}(k.second);
+      return a ^ (b + 0x9e3779b97f4a7c15u + (a << 6) + (a >> 2));
+    }
+  };
+  std::unordered_map<ObjectKey, std::uint32_t, ObjectKeyHash> objects_;
   std::uint32_t objectCount_ = 0;
   std::unordered_map<const void*, std::uint32_t> traitsByPtr_;
   std::unordered_map<std::string, std::uint32_t> traitsByKey_;

@@ -93,20 +93,12 @@ void Writer::stringBody(std::string_view s) {
 
 bool Writer::beginInline(const void* identity, TypeKey kind) {
   if (identity) {
-    auto [it, fresh] = objects_.emplace(identity, objectCount_);
-    if (!fresh && kinds_[it->second] == kind) {
+    auto [it, fresh] = objects_.emplace(ObjectKey(identity, kind), objectCount_);
+    if (!fresh) {
       u29(it->second << 1);
       return false;
     }
-    if (!fresh) {
-      auto [other, freshOther] = others_.emplace(std::pair(identity, kind), objectCount_);
-      if (!freshOther) {
-        u29(other->second << 1);
-        return false;
-      }
-    }
   }
-  kinds_.push_back(kind);
   ++objectCount_;
   return true;
 }
