@@ -49,22 +49,6 @@ std::uint32_t getU32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
 
-enum class ReadResult { Ok, Missing, Error };
-
-// The store's folder is its root: neither the file nor a link in its place
-// may lead out of it, and only a regular file within the cap is read.
-ReadResult readWhole(const fs::path& p, std::vector<std::uint8_t>& out, std::string& error) {
-  auto read = rt::files::readBeneath(p.parent_path(), p.filename().string(),
-                                     rt::files::capFor(rt::files::Kind::Store));
-  if (read.fault == rt::files::Fault::Missing) return ReadResult::Missing;
-  if (!read) {
-    error = "cannot read " + read.error;
-    return ReadResult::Error;
-  }
-  out = std::move(read.bytes);
-  return ReadResult::Ok;
-}
-
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -235,27 +219,29 @@ void LocalStore::removeStaleTemporaries() {
   }
 }
 
-// Reads one file into data_. False when it is missing or was not good.
+// Reads one file into data_. False when it is missing or was not good. The
+// store's folder is its root: neither the file nor a link in its place may
+// lead out of it, and only a regular file within the cap is read.
 bool LocalStore::loadFile(const fs::path& p, bool isBackup) {
-  std::vector<std::uint8_t> bytes;
-  std::string error;
-  switch (readWhole(p, bytes, error)) {
-    case ReadResult::Missing: return false;
-    case ReadResult::Error:
-      if (isBackup) {
-        rt::trace("[LocalStore.getLocal]", name_ + ":", error);
-      } else {
-        // Whatever the backup holds, the file that cannot be read may hold
-        // newer data: it is never saved over, and the log says so.
-        rt::trace("[LocalStore.getLocal]", name_ + ":", error + ";",
-                  "it is left as it is and this store will not be saved until it can be read");
-        blocked_ = error;
-      }
-      return false;
-    case ReadResult::Ok: break;
+  const rt::files::Read read = rt::files::readBeneath(p.parent_path(), p.filename().string(),
+                                                      rt::files::capFor(rt::files::Kind::Store));
+  if (read.fault == rt::files::Fault::Missing) return false;
+  if (!read) {
+    const std::string error = "cannot read " + read.error;
+    if (isBackup) {
+      rt::trace("[LocalStore.getLocal]", name_ + ":", error);
+    } else {
+      // Whatever the backup holds, the file that cannot be read may hold
+      // newer data: it is never saved over, and the log says so.
+      rt::trace("[LocalStore.getLocal]", name_ + ":", error + ";",
+                "it is left as it is and this store will not be saved until it can be read");
+      blocked_ = error;
+    }
+    return false;
   }
   std::span<const std::uint8_t> payload;
-  if (!unpackFile(bytes, payload, error)) {
+  std::string error;
+  if (!unpackFile(read.bytes, payload, error)) {
     setAside(p, error);
     return false;
   }
