@@ -2,9 +2,9 @@
 // Reading files that come from outside the program (docs/files.md): a store,
 // an input script, an asset, a movie and what it names, a video.
 //
-//   auto r = rt::files::readBeneath(assetRoot, "img/areas/dock.png",
-//   rt::files::capFor("img/areas/dock.png")); if (!r) rt::trace("[MyReader.load]", r.error);  //
-//   ".../img/areas/dock.png: no such file"
+//   const std::string id = "img/areas/dock.png";
+//   auto r = rt::files::readBeneath(assetRoot, id, rt::files::capFor(id));
+//   if (!r) rt::trace("[MyReader.load]", r.error);  // ".../img/areas/dock.png: no such file"
 //
 // Every function here opens only a regular file (never a FIFO, a device, a
 // socket or a folder, and without ever blocking on one), refuses a file
