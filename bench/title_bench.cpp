@@ -26,7 +26,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +40,8 @@
 #include "runtime/amf/amf.h"
 #include "runtime/core/trace.h"
 #include "runtime/gpu/bitmap.h"
+#include "tests/support/memory_asset_source.h"
+#include "tools/common/files.h"
 
 extern char** environ;
 
@@ -63,16 +64,6 @@ class CountingSource : public AbstractAssetSource {
   std::shared_ptr<AbstractAssetSource> inner_;
 };
 
-class MemorySource : public AbstractAssetSource {
- public:
-  std::optional<rt::ByteArray> getByteArray(std::string_view id) override {
-    auto it = files.find(std::string(id));
-    if (it == files.end()) return std::nullopt;
-    return rt::ByteArray(it->second);
-  }
-  std::map<std::string, std::vector<std::uint8_t>> files;
-};
-
 fs::path programFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
 // The pack the benchmark's own build wrote for the start-up benchmark.
@@ -89,8 +80,9 @@ std::string packFolder() {
   return {};
 }
 
-// A grid of hotspot rectangles over a 1024 × 768 back layer, 4 units a cell.
-std::vector<std::uint8_t> syntheticGrid(int seed) {
+// A grid of hotspot rectangles over a 1024 × 768 back layer, 4 units a cell,
+// as the bytes of its file.
+std::string syntheticGrid(int seed) {
   AreaExamineData grid;
   grid.examineFidelity = 4;
   grid.examineOffsetX = -512;
@@ -103,7 +95,8 @@ std::vector<std::uint8_t> syntheticGrid(int seed) {
       column.push_back(static_cast<std::uint8_t>(((c / 20 + r / 16 + seed) % 13)));
     grid.examineLookup.emplace_back(std::move(column));
   }
-  return rt::amf::encodeRecord(grid);
+  const auto bytes = rt::amf::encodeRecord(grid);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 void BM_OpenSaveSlot(benchmark::State& state) {
@@ -116,7 +109,7 @@ void BM_OpenSaveSlot(benchmark::State& state) {
   if (onPack) {
     files = std::make_shared<FileAssetSource>(pack + "/", false);
   } else {
-    auto memory = std::make_shared<MemorySource>();
+    auto memory = std::make_shared<zmtest::MemoryAssetSource>();
     ZMAreas names;
     int seed = 0;
     for (const auto& area : names.items())
@@ -191,12 +184,10 @@ std::string startUpPack(const fs::path& scratch) {
 
 // Whether a screenshot shows something other than black.
 bool drawn(const fs::path& png) {
-  std::ifstream in(png, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes;
   rt::gpu::Bitmap shot;
   std::string error;
-  if (!rt::gpu::decodePng(bytes, shot, error)) return false;
+  if (!tools::readFile(png.string(), bytes) || !rt::gpu::decodePng(bytes, shot, error)) return false;
   std::size_t lit = 0;
   for (std::uint32_t p : shot.pixels) lit += (p & 0xFFFFFF) > 0x101010 ? 1 : 0;
   return lit > shot.pixels.size() / 4;

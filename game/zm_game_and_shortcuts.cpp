@@ -83,16 +83,9 @@ bool caseOpen(std::string_view method) {
   return false;
 }
 
-// Facts 0 up to the character's fact count, each also marked suspicious.
-void findAllFacts(CharList& chars, std::uint32_t charID) {
-  const auto character = chars.byID(charID);
-  if (!character) return;
-  for (std::uint32_t fact = 0; fact < character->infoNum; ++fact) chars.findInfo(charID, fact);
-}
-
-// For the ids first to last in order: `find` marks the record found, then
-// the list finds its facts (or notes) 0 up to its count. An id without a
-// record is passed over.
+// For the ids first to last in order: `find` does the record's own part
+// (marks it found, solves its challenge), then the list finds its facts (or
+// notes) 0 up to its count. An id without a record is passed over.
 template <class List, class Find>
 void revealAll(List& list, std::uint32_t first, std::uint32_t last, Find find) {
   for (std::uint32_t id = first; id <= last; ++id) {
@@ -128,13 +121,11 @@ void ZMGameAnd::setChapter(int chapter) {
   GameData::story->chapter = chapter;
 
   if (chapter >= 4) {
-    // Every suspect's facts and challenge; Boggy and Remington get their
-    // facts only.
-    for (std::uint32_t id = ZMChars::ID_SALLY; id <= ZMChars::ID_REMINGTON; ++id) {
-      findAllFacts(chars, id);
-      if (id > ZMChars::ID_WEYBRIDGE) continue;
-      if (auto character = chars.byID(id)) character->challengeStatus = Char::CHAL_SOLVED;
-    }
+    // Every suspect's facts (each also marked suspicious) and challenge;
+    // Boggy and Remington get their facts only.
+    revealAll(chars, ZMChars::ID_SALLY, ZMChars::ID_REMINGTON, [](std::uint32_t id, Char& character) {
+      if (id <= ZMChars::ID_WEYBRIDGE) character.challengeStatus = Char::CHAL_SOLVED;
+    });
   }
   if (chapter >= 3)
     for (std::uint32_t id : kChapter3Clues) clues.findClue(id);

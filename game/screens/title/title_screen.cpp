@@ -69,22 +69,25 @@ const std::shared_ptr<SaveSlot>& TitleScreen::saveSlot(int n) const {
 
 // --- The pages and their buttons -----------------------------------------
 
-void TitleScreen::wireButton(const char* path, void (TitleScreen::*handler)()) {
-  playerOf(_title)->setButtonTouchListener([this, handler](const std::string&) { (this->*handler)(); }, path);
+std::span<const TitleScreen::PageButton> TitleScreen::buttonsOf(int frame) {
+  static constexpr PageButton kMain[] = {{"playButton", &TitleScreen::onPlay},
+                                         {"mwdButton", &TitleScreen::onMakerSite},
+                                         {"stavrinButton", &TitleScreen::onSponsorSite},
+                                         {"creditsButton", &TitleScreen::onCredits}};
+  static constexpr PageButton kCredits[] = {{"backButton", &TitleScreen::onCreditsBack},
+                                            {"moreButton", &TitleScreen::onMore}};
+  static constexpr PageButton kSlots[] = {{"backButton", &TitleScreen::onSlotsBack}};
+  if (frame == FRAME_MAIN) return kMain;
+  if (frame >= FRAME_CREDITS_FIRST && frame <= FRAME_CREDITS_LAST) return kCredits;
+  if (frame == FRAME_SLOTS) return kSlots;
+  return {};
 }
 
 void TitleScreen::unwirePage() {
   const auto& player = playerOf(_title);
   if (!player) return;
-  auto clear = [&](std::initializer_list<const char*> paths) {
-    for (const char* p : paths) player->setButtonTouchListener({}, p);
-  };
-  if (_frame == FRAME_MAIN) {
-    clear({"playButton", "mwdButton", "stavrinButton", "creditsButton"});
-  } else if (_frame >= FRAME_CREDITS_FIRST && _frame <= FRAME_CREDITS_LAST) {
-    clear({"backButton", "moreButton"});
-  } else if (_frame == FRAME_SLOTS) {
-    clear({"backButton"});
+  for (const PageButton& button : buttonsOf(_frame)) player->setButtonTouchListener({}, button.path);
+  if (_frame == FRAME_SLOTS) {
     for (auto& slot : _slots) {
       if (slot) slot->destroy();
       slot.reset();
@@ -101,16 +104,11 @@ void TitleScreen::gotoFrame(int frame) {
   player->stopAtFrame(frame);
   const auto& background = playerOf(_background);
   if (background) background->setVisible(frame == FRAME_MAIN, kLogoPath);
-  if (frame == FRAME_MAIN) {
-    wireButton("playButton", &TitleScreen::onPlay);
-    wireButton("mwdButton", &TitleScreen::onMakerSite);
-    wireButton("stavrinButton", &TitleScreen::onSponsorSite);
-    wireButton("creditsButton", &TitleScreen::onCredits);
-  } else if (frame >= FRAME_CREDITS_FIRST && frame <= FRAME_CREDITS_LAST) {
-    wireButton("backButton", &TitleScreen::onCreditsBack);
-    wireButton("moreButton", &TitleScreen::onMore);
-  } else if (frame == FRAME_SLOTS) {
-    wireButton("backButton", &TitleScreen::onSlotsBack);
+  for (const PageButton& button : buttonsOf(frame)) {
+    player->setButtonTouchListener(
+        [this, handler = button.handler](const std::string&) { (this->*handler)(); }, button.path);
+  }
+  if (frame == FRAME_SLOTS) {
     for (int n = 1; n <= 3; ++n) {
       const auto& record = SaveData::slots[static_cast<std::size_t>(n)];
       rt::trace("[TitleScreen.createFrame]", n, describe(record));

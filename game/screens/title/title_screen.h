@@ -24,6 +24,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "framework/ui/dialogue_box.h"
@@ -104,8 +105,14 @@ class TitleScreen : public GpuScreen {
   void onDeleteSlot(int n);
 
  private:
+  // A button of a page and what a touch on it does.
+  struct PageButton {
+    const char* path;
+    void (TitleScreen::*handler)();
+  };
+  // The buttons of a page (frame); none for a frame without a page.
+  static std::span<const PageButton> buttonsOf(int frame);
   void unwirePage();
-  void wireButton(const char* path, void (TitleScreen::*handler)());
   void openWebSite(const std::string& address, const char* which);
   void startNewGame(int n);
   void continueGame(int n, const SaveData& record);

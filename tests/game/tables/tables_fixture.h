@@ -32,21 +32,15 @@ struct CaseBuild {
   std::shared_ptr<ZMStory> story;
 };
 
-// Builds the five tables in order, as a slot opening does, and sets them
-// into the registry.
+// Builds the five tables and sets them into the registry through the slot
+// opening's own set-up operation.
 inline CaseBuild buildCase() {
-  CaseBuild b;
-  b.areas = std::make_shared<ZMAreas>();
-  b.chars = std::make_shared<ZMChars>();
-  b.clues = std::make_shared<ZMClues>();
-  b.minds = std::make_shared<ZMMinds>();
-  b.story = std::make_shared<ZMStory>();
-  GameData::areaList = b.areas;
-  GameData::charList = b.chars;
-  GameData::clueList = b.clues;
-  GameData::mindList = b.minds;
-  GameData::story = b.story;
-  return b;
+  ZMGameAnd::setupGameData();
+  return {std::dynamic_pointer_cast<ZMAreas>(GameData::areaList),
+          std::dynamic_pointer_cast<ZMChars>(GameData::charList),
+          std::dynamic_pointer_cast<ZMClues>(GameData::clueList),
+          std::dynamic_pointer_cast<ZMMinds>(GameData::mindList),
+          std::dynamic_pointer_cast<ZMStory>(GameData::story)};
 }
 
 // No tables, no statics pointing into old ones.

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -27,6 +25,7 @@
 #include "tests/support/playthrough.h"
 #include "tests/tools/standin/standin_fixture.h"
 #include "tests/tools/standin/standin_videos.h"
+#include "tools/common/files.h"
 
 namespace zmtest {
 
@@ -120,11 +119,13 @@ class PlaythroughScript : public ::testing::Test {
   // the slot cannot be read).
   std::shared_ptr<SaveData> slotOnDisk(std::size_t n) const {
     const fs::path file = play->storeFolder() / (std::string(SaveData::STORE_NAME) + ".zmstore");
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
     std::span<const std::uint8_t> payload;
     std::string error;
+    if (!tools::readFile(file.string(), bytes)) {
+      ADD_FAILURE() << file << ": cannot be read";
+      return nullptr;
+    }
     if (!rt::store::unpackFile(bytes, payload, error)) {
       ADD_FAILURE() << file << ": " << error;
       return nullptr;

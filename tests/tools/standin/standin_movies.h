@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -18,16 +17,16 @@
 #include "runtime/display/text_field.h"
 #include "runtime/gpu/bitmap.h"
 #include "tests/tools/standin/standin_fixture.h"
+#include "tools/common/files.h"
 
 namespace zmtest {
 
 // A movie of the pack by its path in the asset tree ("movies/talk/sally.json").
 inline rt::display::MovieResult packMovie(const std::string& path) {
   const fs::path file = standinPack() / path;
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-  if (bytes.empty()) return {nullptr, path + ": missing from the pack"};
+  std::vector<std::uint8_t> bytes;
+  if (!tools::readFile(file.string(), bytes) || bytes.empty())
+    return {nullptr, path + ": missing from the pack"};
   return rt::display::parseMovie(bytes, path, rt::display::folderReader(file.parent_path().string()));
 }
 
