@@ -501,6 +501,11 @@ TEST_F(TalkingScreenTest, aWaitingFrameWithoutItsButtonsPlaysOnWithATrace) {
     EXPECT_TRUE(clip()->isPlaying());
     EXPECT_FALSE(talk->inOptionMode());
     EXPECT_TRUE(traces.contains("plays on") || traces.contains("goes on by itself"));
+    // Nothing of the wait stays behind: a tap pauses, with the pausing look.
+    tapAnywhere();
+    EXPECT_TRUE(talk->isPaused());
+    ASSERT_TRUE(talk->playControl());
+    EXPECT_EQ(talk->playControl()->currentFrame(), TalkingScreen::PLAY_CONTROL_PAUSING);
     manager->clear();
     showBase();
   }
