@@ -142,7 +142,6 @@ class TalkingOptionsScreenTest : public MenuFixture {
     tap(*clip(name));
     settle();
   }
-  // Presents an item through its picker: the tap, the slide in, the choice.
   // The picker a present button opens, once it has slid in.
   std::shared_ptr<AbstractMenuScreen> openPicker(const std::string& button) {
     tapButton(button);
@@ -166,6 +165,7 @@ class TalkingOptionsScreenTest : public MenuFixture {
     EXPECT_EQ(swaps, 1);
     settle();
   }
+  // Presents an item through its picker: the tap, the slide in, the choice.
   void present(const std::string& button, int id) { choose(openPicker(button), id); }
   // Exactly one conversation was pushed since the last look, set so.
   void expectConversation(std::uint32_t charID, std::uint32_t conversation, bool replaying,
