@@ -371,11 +371,7 @@ void TalkingScreen::playMinigame(std::int64_t areaID) {
     return;
   }
   runInBackground = true;
-  pausePlayControl();
-  detachTap();
-  detachClipHandlers();
-  waiting_ = Waiting::Game;
-  waitFrame_ = _convo->currentFrame();
+  holdFor(Waiting::Game);
   const std::weak_ptr<AbstractScreen> weak = weak_from_this();
   const std::weak_ptr<AbstractScreen> weakGame = screen;
   game->onComplete = [weak, weakGame](const std::optional<GameResult>& result, ScreenManager& manager) {
@@ -423,24 +419,26 @@ void TalkingScreen::onCompleteMinigame(const std::optional<GameResult>& result, 
 
 void TalkingScreen::selectInfo(LabelKind kind, const std::string& label) {
   if (!_convo) return;
+  const std::weak_ptr<AbstractScreen> weak = weak_from_this();
+  if (!listenTo(presentButtonOf(kind), [weak, kind](Event&) {
+        if (auto self = lockTalking(weak)) self->onClickPresent(kind);
+      })) {
+    const int at = _convo->currentFrame();
+    rt::trace("[TalkingScreen.selectInfo] no", presentButtonOf(kind), "on frame", at, "of", label,
+              "; the conversation plays on");
+    playFrom(at + 1);
+    return;
+  }
   _correctInfo = presentedIDsOf(label);
+  holdFor(Waiting::PresentButton);
+}
+
+void TalkingScreen::holdFor(Waiting what) {
   pausePlayControl();
   detachTap();
   detachClipHandlers();
-  waiting_ = Waiting::PresentButton;
+  waiting_ = what;
   waitFrame_ = _convo->currentFrame();
-  const std::weak_ptr<AbstractScreen> weak = weak_from_this();
-  if (listenTo(presentButtonOf(kind), [weak, kind](Event&) {
-        if (auto self = lockTalking(weak)) self->onClickPresent(kind);
-      }))
-    return;
-  rt::trace("[TalkingScreen.selectInfo] no", presentButtonOf(kind), "on frame", waitFrame_, "of", label,
-            "; the conversation plays on");
-  waiting_ = Waiting::Nothing;
-  _correctInfo.clear();
-  attachTap();
-  attachClipHandlers();
-  playFrom(waitFrame_ + 1);
 }
 
 void TalkingScreen::onClickPresent(LabelKind kind) {

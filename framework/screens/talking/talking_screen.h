@@ -175,6 +175,9 @@ class TalkingScreen : public VectorScreen {
   void readPlayControl();
   void handleMarker();
   void playFrom(int frame);
+  // Stops following the clip (its labels, markers and taps) while the
+  // screen waits on a present button or a game, from the frame shown.
+  void holdFor(Waiting what);
   // The screen cannot play the conversation: it leaves as a back button
   // would, without the sound.
   void abandon(std::string_view where, std::string_view why);

@@ -117,7 +117,7 @@ TEST_F(LabelInterpreter, actsOnAMusicLabelOnItsOwnFrame) {
     setMovie({oneLabel(c.label)}, {{kTalk, 1}});
     open(kTalk);  // Harper's own piece plays
     ASSERT_EQ(musicStarted(), std::vector<std::string>{musicPath("MYSTBG")});
-    const auto theme = channelsOf(musicPath("MYSTBG")).back();
+    const auto theme = playsOf(musicPath("MYSTBG")).back();
     playTo(10);  // a waiting label here would have stopped the clip already
     EXPECT_EQ(musicStarted().size(), 1u);
     frames(1);  // the interpreter stands on the label's frame
@@ -127,7 +127,7 @@ TEST_F(LabelInterpreter, actsOnAMusicLabelOnItsOwnFrame) {
       ASSERT_EQ(musicStarted().size(), 2u);
       EXPECT_EQ(musicStarted().back(), musicPath(c.plays));
       frames(12);  // 0.4 s of cross-fade
-      EXPECT_NEAR(channelsOf(musicPath(c.plays)).back()->volume(), 0.5 * 0.8, 1e-9);
+      EXPECT_NEAR(playsOf(musicPath(c.plays)).back()->volume(), 0.5 * 0.8, 1e-9);
     } else {
       // The piece already playing, or a name the music list lacks, changes
       // nothing; "SILENT" fades the music out and stops it.
@@ -463,8 +463,8 @@ TEST_F(LabelInterpreter, aTitleCardChimesByLevelAndContinuesWithTheConversationM
     rt::TraceCapture traces;
     setMovie({oneLabel("title1", 10, {{"Button", "continueBtn", 10, 10}})}, {{kTalk, 1}});
     open(kTalk, [&](TalkingScreen& s) { s.titleLevel = c.level; });
-    ASSERT_EQ(channelsOf(musicPath("DETTHM")).size(), 1u);
-    const auto theme = channelsOf(musicPath("DETTHM")).back();
+    ASSERT_EQ(playsOf(musicPath("DETTHM")).size(), 1u);
+    const auto theme = playsOf(musicPath("DETTHM")).back();
     playTo(10);
     EXPECT_TRUE(traces.contains("[TalkingScreen.startTitle] " + std::to_string(c.level)));
     for (unsigned chime : {Sfx::TITLE_CHIME_NORMAL, Sfx::TITLE_CHIME_DRAMATIC, Sfx::TITLE_CHIME_INTENSE})
@@ -476,7 +476,7 @@ TEST_F(LabelInterpreter, aTitleCardChimesByLevelAndContinuesWithTheConversationM
     EXPECT_EQ(clip()->currentFrame(), 11);
     EXPECT_TRUE(clip()->isPlaying());
     EXPECT_FALSE(talk->inOptionMode());
-    const auto again = channelsOf(musicPath("DETTHM"));
+    const auto again = playsOf(musicPath("DETTHM"));
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(again.back()->startMs, 0);
     manager->clear();

@@ -271,13 +271,6 @@ class TalkingFixture : public MenuFixture {
   }
   std::string musicPath(const std::string& name) const { return musicList->getMP3Path(name); }
   std::string ambientPath() const { return ambientList->getMP3Path("ambience"); }
-  // The channels that play a path, in order.
-  std::vector<std::shared_ptr<FakeChannel>> channelsOf(const std::string& path) const {
-    std::vector<std::shared_ptr<FakeChannel>> out;
-    for (const auto& p : sound.mixer->plays)
-      if (p->soundText() == path) out.push_back(p);
-    return out;
-  }
   std::size_t effectCount(unsigned id) const {
     std::size_t n = 0;
     for (unsigned e : effects()) n += e == id;

@@ -4,7 +4,6 @@
 #include "framework/screens/talking/talking_options_screen.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,8 +21,8 @@
 #include "framework/screens/talking/presented_clue_screen.h"
 #include "framework/screens/talking/talking_screen.h"
 #include "library/screens/transitions/slide_in.h"
-#include "runtime/store/local_store.h"
 #include "tests/framework/screens/menu/menu_fixture.h"
+#include "tests/support/scratch_store.h"
 
 namespace zmtest {
 namespace {
@@ -86,10 +85,6 @@ class TalkChars : public CharList {
 class TalkingOptionsScreenTest : public MenuFixture {
  protected:
   TalkingOptionsScreenTest() {
-    char folder[] = "/tmp/zm-talk-XXXXXX";
-    storeDir = mkdtemp(folder);
-    rt::store::setDataDirectory(storeDir);
-    rt::store::resetStores();
     addMovies(ZM_TEST_DATA_DIR);
     Audio::music = std::make_shared<AudioTrack>();
     Audio::speech = std::make_shared<AudioTrack>();
@@ -120,9 +115,6 @@ class TalkingOptionsScreenTest : public MenuFixture {
     GameData::reset();
     SaveData::reset();
     Conversations::reset();
-    rt::store::setDataDirectory({});
-    rt::store::resetStores();
-    std::filesystem::remove_all(storeDir);
   }
 
   const std::shared_ptr<TalkingOptionsScreen>& menu() const { return GameScreens::TALKING_OPTIONS(); }
@@ -150,7 +142,6 @@ class TalkingOptionsScreenTest : public MenuFixture {
     tap(*clip(name));
     settle();
   }
-  // Presents an item through its picker: the tap, the slide in, the choice.
   // The picker a present button opens, once it has slid in.
   std::shared_ptr<AbstractMenuScreen> openPicker(const std::string& button) {
     tapButton(button);
@@ -174,6 +165,7 @@ class TalkingOptionsScreenTest : public MenuFixture {
     EXPECT_EQ(swaps, 1);
     settle();
   }
+  // Presents an item through its picker: the tap, the slide in, the choice.
   void present(const std::string& button, int id) { choose(openPicker(button), id); }
   // Exactly one conversation was pushed since the last look, set so.
   void expectConversation(std::uint32_t charID, std::uint32_t conversation, bool replaying,
@@ -203,7 +195,7 @@ class TalkingOptionsScreenTest : public MenuFixture {
   };
   std::vector<Started> started;
 
-  std::filesystem::path storeDir;
+  ScratchStore store{"zm-talk"};
   std::shared_ptr<ClueTakingScreen> clueTaker =
       std::make_shared<ClueTakingScreen>("chemistry", log, std::vector<std::string>{});
   std::shared_ptr<VScreen> plainScreen = std::make_shared<VScreen>("plain", log, std::vector<std::string>{});
@@ -530,7 +522,7 @@ TEST_F(TalkingOptionsScreenTest, everyArrivalSavesWhatWasHeardAndShown) {
   EXPECT_FALSE(savedTalked().get(1));
   backToMenu();
   EXPECT_TRUE(savedTalked().get(1));
-  EXPECT_TRUE(std::filesystem::exists(storeDir / "ZandermoorSave.zmstore"));
+  EXPECT_TRUE(std::filesystem::exists(store.folder() / "ZandermoorSave.zmstore"));
 }
 
 TEST_F(TalkingOptionsScreenTest, aMenuMovieThatDoesNotLoadGoesBackToTheScreenBelow) {

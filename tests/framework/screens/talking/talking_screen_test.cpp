@@ -52,7 +52,7 @@ TEST_F(TalkingScreenTest, loadsTheCharactersTalkMovieAndShowsTheClipOfTheConvers
   EXPECT_DOUBLE_EQ(clip()->scaleY(), 0.5 * 1.07);
   EXPECT_DOUBLE_EQ(clip()->soundVolume(), 0.5 * 0.8);  // speech volume × master volume
   // The spoken line plays with the clip, at that volume.
-  const auto line = channelsOf("movies/talk/sounds/line2.mp3");
+  const auto line = playsOf("movies/talk/sounds/line2.mp3");
   ASSERT_EQ(line.size(), 1u);
   EXPECT_DOUBLE_EQ(line.back()->volume(), 0.4);
   EXPECT_TRUE(talk->labels().has(1));
@@ -117,11 +117,11 @@ TEST_F(TalkingScreenTest, playsTheCharactersMusicOrTheChallengeMusicAndLowersThe
     if (c.piece) {
       ASSERT_EQ(musicStarted().size(), 2u);
       EXPECT_EQ(musicStarted().back(), musicPath(c.piece));
-      EXPECT_NEAR(channelsOf(musicPath(c.piece)).back()->volume(), c.level, 1e-9);
+      EXPECT_NEAR(playsOf(musicPath(c.piece)).back()->volume(), c.level, 1e-9);
     } else {
       EXPECT_EQ(musicStarted(), std::vector<std::string>{musicPath("MYSTBG")});
     }
-    const auto ambience = channelsOf(ambientPath()).back();
+    const auto ambience = playsOf(ambientPath()).back();
     EXPECT_NEAR(ambience->volume(), 0.7 * 0.8, 1e-9);
     manager->popScreen();
     frames(25);
@@ -376,7 +376,7 @@ TEST_F(Presenting, theBackgroundReturnDoesOnlyTheListenerWork) {
   tapChild("presentClueBtn");
   settle();
   const auto started = musicStarted().size();
-  const auto ambience = channelsOf(ambientPath()).back();
+  const auto ambience = playsOf(ambientPath()).back();
   frames(25);
   const double lowered = ambience->volume();
   GameScreens::CLUE_SELECT()->onSelect(7, *manager);
@@ -501,6 +501,11 @@ TEST_F(TalkingScreenTest, aWaitingFrameWithoutItsButtonsPlaysOnWithATrace) {
     EXPECT_TRUE(clip()->isPlaying());
     EXPECT_FALSE(talk->inOptionMode());
     EXPECT_TRUE(traces.contains("plays on") || traces.contains("goes on by itself"));
+    // Nothing of the wait stays behind: a tap pauses, with the pausing look.
+    tapAnywhere();
+    EXPECT_TRUE(talk->isPaused());
+    ASSERT_TRUE(talk->playControl());
+    EXPECT_EQ(talk->playControl()->currentFrame(), TalkingScreen::PLAY_CONTROL_PAUSING);
     manager->clear();
     showBase();
   }
