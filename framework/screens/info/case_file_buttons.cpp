@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "framework/audio/sfx.h"
 #include "framework/data/chars/char.h"
 #include "library/audio/audio.h"
 #include "runtime/core/random.h"
@@ -56,9 +55,4 @@ void CaseFileButtons::playSurprise(const Char& character) {
   const std::string& clip =
       clips[static_cast<std::size_t>(rt::random().nextInt(static_cast<int>(clips.size())))];
   Audio::sfx->playShortAudioFile("audio/surprised/" + character.name + "/" + clip + ".mp3");
-}
-
-void PageTurn::play() {
-  if (Audio::sfx) Audio::sfx->playShortAudioID(toggle_ ? Sfx::PAGE_TURN_1 : Sfx::PAGE_TURN_2);
-  toggle_ = !toggle_;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // CaseFileButtons: what the case-file menus do alike with the clips of their
 // movies - dimming, frame-per-state buttons, listening and no longer
-// listening, the surprise clip of a character, and a page-turn toggle of a
-// page's own.
+// listening, and the surprise clip of a character.
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -41,14 +40,4 @@ class CaseFileButtons {
   // track: "audio/surprised/" + name + "/" + clip + ".mp3". Nothing for a
   // character without clips.
   static void playSurprise(const Char& character);
-};
-
-// The page-turn effect of one page, alternating 18, 17, 18, ... on a toggle
-// of its own.
-class PageTurn {
- public:
-  void play();
-
- private:
-  bool toggle_ = false;
 };
