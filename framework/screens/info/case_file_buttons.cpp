@@ -25,11 +25,6 @@ std::function<void(Event&)> tapGoesNoFurther(std::function<void()> onTap) {
 
 }  // namespace
 
-std::shared_ptr<MovieClip> CaseFileButtons::clipNamed(const DisplayObjectContainer& parent,
-                                                      std::string_view name) {
-  return parent.child<MovieClip>(name);
-}
-
 void CaseFileButtons::dim(DisplayObject& object) {
   rt::display::ColorTransform ct = object.colorTransform();
   ct.redMultiplier *= DIM;

@@ -4,7 +4,6 @@
 // listening, and the surprise clip of a character.
 #include <functional>
 #include <memory>
-#include <string_view>
 
 #include "runtime/display/display_object.h"
 #include "runtime/display/movie_clip.h"
@@ -19,10 +18,6 @@ class CaseFileButtons {
   // and offsets stay.
   static constexpr double DIM = 0.3;
 
-  // The named child of a container as a clip; none when there is no such
-  // child or it is not a clip.
-  static std::shared_ptr<rt::display::MovieClip> clipNamed(const rt::display::DisplayObjectContainer& parent,
-                                                           std::string_view name);
   static void dim(rt::display::DisplayObject& object);
 
   // Taps on the object call onTap (the tap goes no further); its children
