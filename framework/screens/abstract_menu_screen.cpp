@@ -233,11 +233,11 @@ void AbstractMenuScreen::setNextPrev(int nextFrame, int prevFrame) {
   if (_prevButton) _prevButton->gotoAndStop(prevFrame);
 }
 
-void AbstractMenuScreen::playPageTurn() {
-  Audio::sfx->playShortAudioID(_pageTurn ? Sfx::PAGE_TURN_1 : Sfx::PAGE_TURN_2);
-  _pageTurn = !_pageTurn;
+void AbstractMenuScreen::PageTurn::play() {
+  if (Audio::sfx) Audio::sfx->playShortAudioID(toggle_ ? Sfx::PAGE_TURN_1 : Sfx::PAGE_TURN_2);
+  toggle_ = !toggle_;
 }
 
-void AbstractMenuScreen::onClickNext() { playPageTurn(); }
+void AbstractMenuScreen::onClickNext() { _pageTurn.play(); }
 
-void AbstractMenuScreen::onClickPrev() { playPageTurn(); }
+void AbstractMenuScreen::onClickPrev() { _pageTurn.play(); }

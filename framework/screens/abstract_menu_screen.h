@@ -109,8 +109,19 @@ class AbstractMenuScreen : public VectorScreen {
   // The browse pictures (frames of the shared browse clip design), unless the
   // buttons are hidden for this visit (showNextPrev false, or a picker).
   void setNextPrev(int nextFrame = 1, int prevFrame = 1);
-  // The page-turn effect, alternating 18, 17, 18, ...; subclasses call the
-  // base first and then browse.
+  // The page-turn effect, alternating 18, 17, 18, ... on a toggle of its
+  // own: the browse buttons keep one, and a page that turns its own tabs
+  // keeps another.
+  class PageTurn {
+   public:
+    void play();
+
+   private:
+    bool toggle_ = false;
+  };
+
+  // The browse buttons' page turn; subclasses call the base first and then
+  // browse.
   virtual void onClickNext();
   virtual void onClickPrev();
 
@@ -130,9 +141,8 @@ class AbstractMenuScreen : public VectorScreen {
   bool browsing() const { return showNextPrev && !onSelect; }
   void takeBrowseButtons();
   void dropBrowseButtons();
-  void playPageTurn();
 
-  bool _pageTurn = false;
+  PageTurn _pageTurn;
   rt::TweenHandle _nextFade;
   rt::TweenHandle _prevFade;
 

@@ -35,11 +35,7 @@ BarWidget::BarWidget(rt::display::DisplayObjectPtr bar, rt::display::DisplayObje
   listening_ = true;
 }
 
-BarWidget::~BarWidget() {
-  if (!bar_) return;
-  endHold();
-  bar_->removeEventListener(EventType::MouseDown, this);
-}
+BarWidget::~BarWidget() { BarWidget::destroy(); }
 
 void BarWidget::destroy() {
   if (bar_ && listening_) bar_->removeEventListener(EventType::MouseDown, this);

@@ -25,13 +25,8 @@ DialogueBox::DialogueBox(std::string message, Callback yes, Callback no, std::an
       _argument(std::move(argument)),
       _yesNo(yesNoShown) {}
 
-DialogueBox::~DialogueBox() {
-  graphic->removeEventListener(EventType::Removed, this);
-  for (const auto& b : _buttons) b->removeEventListener(EventType::Click, this);
-  if (_loader) _loader->unloadAndStop();
-  // A box whose movie never came leaves no empty sprite behind.
-  if (auto parent = graphic->parentShared()) parent->removeChild(graphic);
-}
+// A box whose movie never came leaves no empty sprite behind.
+DialogueBox::~DialogueBox() { close(); }
 
 std::string DialogueBox::moviePath() {
   return std::string(AssetManager::kMovieFolder) + "menus/" + MOVIE_STEM +

@@ -1,9 +1,10 @@
 #pragma once
 // The pressed look of a menu button drawn as a clip: a finger down shows the
 // pressed frame, a finger lifted or moved off shows the rest frame again, and
-// a tap calls the handler. The talk menu's buttons and the map's locations
-// are wired this way. The listeners are kept under `key`; unwirePressLook
-// removes them.
+// a tap calls the handler. The talk menu's buttons, the map's locations and
+// the case-file menus' buttons are wired this way. The listeners are kept
+// under `key`; unwirePressLook removes them (and a lone tap listener kept
+// under the same key).
 #include <functional>
 #include <utility>
 
@@ -26,6 +27,6 @@ inline void wirePressLook(rt::display::MovieClip& clip, const void* key, int pre
   clip.addEventListener(EventType::Click, key, std::move(onTap));
 }
 
-inline void unwirePressLook(rt::display::MovieClip& clip, const void* key) {
-  for (auto type : kPressLookEvents) clip.removeEventListener(type, key);
+inline void unwirePressLook(rt::display::DisplayObject& object, const void* key) {
+  for (auto type : kPressLookEvents) object.removeEventListener(type, key);
 }

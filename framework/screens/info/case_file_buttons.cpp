@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/audio/sfx.h"
 #include "framework/data/chars/char.h"
+#include "framework/ui/press_look.h"
 #include "library/audio/audio.h"
 #include "runtime/core/random.h"
 
@@ -13,10 +13,17 @@ using rt::display::Event;
 using rt::display::EventType;
 using rt::display::MovieClip;
 
-std::shared_ptr<MovieClip> CaseFileButtons::clipNamed(const DisplayObjectContainer& parent,
-                                                      std::string_view name) {
-  return parent.child<MovieClip>(name);
+namespace {
+
+// Calls onTap and stops the tap going further.
+std::function<void(Event&)> tapGoesNoFurther(std::function<void()> onTap) {
+  return [onTap = std::move(onTap)](Event& e) {
+    e.stopPropagation();
+    onTap();
+  };
 }
+
+}  // namespace
 
 void CaseFileButtons::dim(DisplayObject& object) {
   rt::display::ColorTransform ct = object.colorTransform();
@@ -30,25 +37,16 @@ void CaseFileButtons::listenForTaps(const rt::display::DisplayObjectPtr& object,
                                     std::function<void()> onTap) {
   if (auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(object))
     container->setMouseChildren(false);
-  object->addEventListener(EventType::Click, key, [onTap = std::move(onTap)](Event& e) {
-    e.stopPropagation();
-    onTap();
-  });
+  object->addEventListener(EventType::Click, key, tapGoesNoFurther(std::move(onTap)));
 }
 
 void CaseFileButtons::listenAsButton(const std::shared_ptr<MovieClip>& button, const void* key, int upFrame,
                                      int downFrame, std::function<void()> onTap) {
-  listenForTaps(button, key, std::move(onTap));
-  MovieClip* b = button.get();
-  button->addEventListener(EventType::MouseDown, key, [b, downFrame](Event&) { b->gotoAndStop(downFrame); });
-  for (EventType t : {EventType::MouseUp, EventType::RollOut})
-    button->addEventListener(t, key, [b, upFrame](Event&) { b->gotoAndStop(upFrame); });
+  button->setMouseChildren(false);
+  wirePressLook(*button, key, downFrame, upFrame, tapGoesNoFurther(std::move(onTap)));
 }
 
-void CaseFileButtons::stopListening(DisplayObject& object, const void* key) {
-  for (EventType t : {EventType::Click, EventType::MouseDown, EventType::MouseUp, EventType::RollOut})
-    object.removeEventListener(t, key);
-}
+void CaseFileButtons::stopListening(DisplayObject& object, const void* key) { unwirePressLook(object, key); }
 
 void CaseFileButtons::playSurprise(const Char& character) {
   if (!character.surprised || character.surprised->empty() || !Audio::sfx) return;
@@ -56,9 +54,4 @@ void CaseFileButtons::playSurprise(const Char& character) {
   const std::string& clip =
       clips[static_cast<std::size_t>(rt::random().nextInt(static_cast<int>(clips.size())))];
   Audio::sfx->playShortAudioFile("audio/surprised/" + character.name + "/" + clip + ".mp3");
-}
-
-void PageTurn::play() {
-  if (Audio::sfx) Audio::sfx->playShortAudioID(toggle_ ? Sfx::PAGE_TURN_1 : Sfx::PAGE_TURN_2);
-  toggle_ = !toggle_;
 }

@@ -1,11 +1,9 @@
 #pragma once
 // CaseFileButtons: what the case-file menus do alike with the clips of their
 // movies - dimming, frame-per-state buttons, listening and no longer
-// listening, the surprise clip of a character, and a page-turn toggle of a
-// page's own.
+// listening, and the surprise clip of a character.
 #include <functional>
 #include <memory>
-#include <string_view>
 
 #include "runtime/display/display_object.h"
 #include "runtime/display/movie_clip.h"
@@ -20,10 +18,6 @@ class CaseFileButtons {
   // and offsets stay.
   static constexpr double DIM = 0.3;
 
-  // The named child of a container as a clip; none when there is no such
-  // child or it is not a clip.
-  static std::shared_ptr<rt::display::MovieClip> clipNamed(const rt::display::DisplayObjectContainer& parent,
-                                                           std::string_view name);
   static void dim(rt::display::DisplayObject& object);
 
   // Taps on the object call onTap (the tap goes no further); its children
@@ -41,14 +35,4 @@ class CaseFileButtons {
   // track: "audio/surprised/" + name + "/" + clip + ".mp3". Nothing for a
   // character without clips.
   static void playSurprise(const Char& character);
-};
-
-// The page-turn effect of one page, alternating 18, 17, 18, ... on a toggle
-// of its own.
-class PageTurn {
- public:
-  void play();
-
- private:
-  bool toggle_ = false;
 };

@@ -54,7 +54,7 @@ void MenuInfoScreen::showNumbers() {
   const unsigned challenges = GameData::charList->getChallengesComplete();
 
   const auto show = [this](const char* name, unsigned frame) {
-    if (auto display = CaseFileButtons::clipNamed(*_menuGraphic, name))
+    if (auto display = _menuGraphic->child<MovieClip>(name))
       display->gotoAndStop(static_cast<int>(frame));
     else
       rt::trace("[MenuInfoScreen.enterStart] no display", name);

@@ -85,7 +85,7 @@ void MenuClueScreen::takeDownClue() {
 void MenuClueScreen::showFactLines() {
   const int found = chapter() + 1;
   for (std::uint32_t n = 1; n <= clue->infoNum; ++n)
-    if (auto line = CaseFileButtons::clipNamed(*_menuGraphic, "info" + std::to_string(n)))
+    if (auto line = _menuGraphic->child<MovieClip>("info" + std::to_string(n)))
       line->gotoAndStop(clue->info.get(n - 1) ? found : 1);
 }
 

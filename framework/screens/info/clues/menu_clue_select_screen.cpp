@@ -25,7 +25,7 @@ void MenuClueSelectScreen::enterStart(const Ptr& oldScreen) {
   if (_menuGraphic && GameData::clueList) {
     for (const auto& item : GameData::clueList->items()) {
       const auto& clue = static_cast<const Clue&>(*item);
-      if (auto button = CaseFileButtons::clipNamed(*_menuGraphic, "clue" + std::to_string(clue.id)))
+      if (auto button = _menuGraphic->child<MovieClip>("clue" + std::to_string(clue.id)))
         buildButton(clue, button);
     }
     showHeaders();
@@ -36,7 +36,7 @@ void MenuClueSelectScreen::enterStart(const Ptr& oldScreen) {
 }
 
 void MenuClueSelectScreen::buildButton(const Clue& clue, const std::shared_ptr<MovieClip>& button) {
-  auto slime = CaseFileButtons::clipNamed(*_menuGraphic, "slime" + std::to_string(clue.id));
+  auto slime = _menuGraphic->child<MovieClip>("slime" + std::to_string(clue.id));
   if (!clue.hasFound && !isCheating) {
     button->setVisible(false);
     if (slime) {
@@ -69,7 +69,7 @@ void MenuClueSelectScreen::showHeaders() {
   const int chapter = GameData::story ? GameData::story->chapter : 1;
   for (const auto& [id, name] : clues.catagories) {
     if (name.empty()) continue;
-    auto header = CaseFileButtons::clipNamed(*_menuGraphic, name);
+    auto header = _menuGraphic->child<MovieClip>(name);
     if (!header) continue;
     const auto found = clues.catagoriesFound.find(name);
     header->setVisible(found != clues.catagoriesFound.end() && found->second);

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "framework/data/game_data.h"
-#include "framework/screens/info/case_file_buttons.h"
 #include "runtime/core/trace.h"
+#include "runtime/display/movie_clip.h"
+
+using rt::display::MovieClip;
 
 void MenuNotesScreen::enterStart(const Ptr& oldScreen) {
   AbstractMenuScreen::enterStart(oldScreen);
@@ -18,7 +20,7 @@ void MenuNotesScreen::buildNotes() {
   if (!_menuGraphic || !area) return;
   _menuGraphic->gotoAndStop(area->name);
   for (std::uint32_t n = 1; n <= area->infoNum; ++n)
-    if (auto line = CaseFileButtons::clipNamed(*_menuGraphic, "note" + std::to_string(n)))
+    if (auto line = _menuGraphic->child<MovieClip>("note" + std::to_string(n)))
       line->gotoAndStop(area->info.get(n - 1) ? FRAME_FOUND : FRAME_NOT_FOUND);
 }
 

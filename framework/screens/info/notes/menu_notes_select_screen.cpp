@@ -24,7 +24,7 @@ void MenuNotesSelectScreen::enterStart(const Ptr& oldScreen) {
     const AreaList& areas = *GameData::areaList;
     for (const auto& item : areas.items()) {
       auto area = std::static_pointer_cast<Area>(item);
-      if (auto button = CaseFileButtons::clipNamed(*locations, area->name))
+      if (auto button = locations->child<MovieClip>(area->name))
         buildButton(area, button, showHere && static_cast<std::int32_t>(area->id) == areas.currentAreaID);
       showLines(*area, *locations);
     }
@@ -42,7 +42,7 @@ void MenuNotesSelectScreen::buildButton(const std::shared_ptr<Area>& area,
   } else {
     button->gotoAndStop(FRAME_NOT_VISITED);
   }
-  if (auto marker = CaseFileButtons::clipNamed(*button, "here")) {
+  if (auto marker = button->child<MovieClip>("here")) {
     marker->setVisible(here);
     if (!here) marker->gotoAndStop(1);
   }

@@ -33,7 +33,7 @@ void MenuProfileScreen::setChar(std::shared_ptr<Char> character) {
 }
 
 std::shared_ptr<MovieClip> MenuProfileScreen::profileClip() const {
-  return _menuGraphic ? CaseFileButtons::clipNamed(*_menuGraphic, "profile") : nullptr;
+  return _menuGraphic ? _menuGraphic->child<MovieClip>("profile") : nullptr;
 }
 
 void MenuProfileScreen::setPictures(int nextHighlight, int prevHighlight) {
@@ -99,8 +99,7 @@ void MenuProfileScreen::goToTab(Tab tab) {
 void MenuProfileScreen::drawTab() {
   const int current = static_cast<int>(tab_) - 1;
   for (int i = 0; i < 3; ++i)
-    if (auto t = CaseFileButtons::clipNamed(*_menuGraphic, kTabNames[i]))
-      t->gotoAndStop(i == current ? 1 : 2);
+    if (auto t = _menuGraphic->child<MovieClip>(kTabNames[i])) t->gotoAndStop(i == current ? 1 : 2);
   stopListeningToLines();
   auto profile = profileClip();
   if (!profile || !char_) {
@@ -109,20 +108,19 @@ void MenuProfileScreen::drawTab() {
   }
   profile->gotoAndStop(current + 1);
   if (tab_ == Tab::Profile) {
-    if (auto challenge = CaseFileButtons::clipNamed(*profile, "challenge"))
+    if (auto challenge = profile->child<MovieClip>("challenge"))
       SuspicionMeter::showChallenge(*challenge, char_->challengeStatus);
-    if (auto meter = CaseFileButtons::clipNamed(*profile, "suspicion"))
-      SuspicionMeter::display(*char_, *meter);
+    if (auto meter = profile->child<MovieClip>("suspicion")) SuspicionMeter::display(*char_, *meter);
     return;
   }
   const int first = tab_ == Tab::Page1 ? 1 : 1 + FACTS_PER_PAGE;
   for (int n = first; n < first + FACTS_PER_PAGE; ++n) {
-    auto line = CaseFileButtons::clipNamed(*profile, lineName(n));
+    auto line = profile->child<MovieClip>(lineName(n));
     if (!line) continue;
     const std::size_t fact = static_cast<std::size_t>(n - 1);
     line->setVisible(char_->info.get(fact));
     CaseFileButtons::listenForTaps(line, this, [this, n] { markFact(n); });
-    if (auto stone = CaseFileButtons::clipNamed(*line, "stone"))
+    if (auto stone = line->child<MovieClip>("stone"))
       stone->gotoAndStop(char_->infoSuspicious.get(fact) ? 2 : 1);
   }
 }
@@ -156,9 +154,9 @@ void MenuProfileScreen::markFact(int n) {
     remark_ = Audio::speech->playShortAudioFile(std::string(REMARK_FOLDER) + remark + ".mp3");
 
   auto profile = profileClip();
-  auto line = profile ? CaseFileButtons::clipNamed(*profile, lineName(n)) : nullptr;
+  auto line = profile ? profile->child<MovieClip>(lineName(n)) : nullptr;
   if (line) {
-    if (auto stone = CaseFileButtons::clipNamed(*line, "stone")) stone->gotoAndStop(marked ? 2 : 1);
+    if (auto stone = line->child<MovieClip>("stone")) stone->gotoAndStop(marked ? 2 : 1);
     blink(n, marked);
   }
   if (Audio::sfx) Audio::sfx->playShortAudioID(Sfx::ALERT);

@@ -21,8 +21,7 @@ void MenuProfileSelectScreen::enterStart(const Ptr& oldScreen) {
   if (_menuGraphic && GameData::charList) {
     for (const auto& item : GameData::charList->items()) {
       auto character = std::static_pointer_cast<Char>(item);
-      if (auto button = CaseFileButtons::clipNamed(*_menuGraphic, character->name))
-        buildButton(character, button);
+      if (auto button = _menuGraphic->child<MovieClip>(character->name)) buildButton(character, button);
     }
   } else if (!GameData::charList) {
     rt::trace("[MenuProfileSelectScreen.enterStart] no character table");
@@ -41,8 +40,7 @@ void MenuProfileSelectScreen::buildButton(const std::shared_ptr<Char>& character
   } else {
     button->setVisible(false);
   }
-  if (auto meter = CaseFileButtons::clipNamed(*button, "suspicion"))
-    SuspicionMeter::display(*character, *meter);
+  if (auto meter = button->child<MovieClip>("suspicion")) SuspicionMeter::display(*character, *meter);
 }
 
 void MenuProfileSelectScreen::choose(const std::shared_ptr<Char>& character) {
