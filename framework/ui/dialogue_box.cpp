@@ -29,8 +29,7 @@ DialogueBox::DialogueBox(std::string message, Callback yes, Callback no, std::an
 DialogueBox::~DialogueBox() { close(); }
 
 std::string DialogueBox::moviePath() {
-  return std::string(AssetManager::kMovieFolder) + "menus/" + MOVIE_STEM +
-         std::string(AssetManager::kMovieExtension);
+  return AssetManager::moviePath(std::string("menus/") + MOVIE_STEM);
 }
 
 void DialogueBox::startLoad() {

@@ -18,6 +18,13 @@ AbstractAssetSource* currentSource(std::string_view method, std::string_view id)
 
 }  // namespace
 
+std::string AssetManager::moviePath(std::string_view name) {
+  std::string path(kMovieFolder);
+  path += name;
+  path += kMovieExtension;
+  return path;
+}
+
 void AssetManager::setAssetSource(std::shared_ptr<AbstractAssetSource> source) {
   sourceSlot() = std::move(source);
 }

@@ -18,6 +18,9 @@ class AssetManager {
   // "movies/menus/OptionsGraphic.json".
   static constexpr std::string_view kMovieFolder = "movies/";
   static constexpr std::string_view kMovieExtension = ".json";
+  // The path of a movie by its name under the movie folder, without the
+  // extension: "menus/OptionsGraphic" -> "movies/menus/OptionsGraphic.json".
+  static std::string moviePath(std::string_view name);
 
   // Sets the current source (null removes it).
   static void setAssetSource(std::shared_ptr<AbstractAssetSource> source);

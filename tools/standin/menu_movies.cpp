@@ -18,8 +18,7 @@ constexpr const char* kPanel = "#e9dfc8";
 constexpr const char* kTrack = "#8a7a66";
 
 std::string menuMovie(std::string_view stem) {
-  return std::string(AssetManager::kMovieFolder) + "menus/" + std::string(stem) +
-         std::string(AssetManager::kMovieExtension);
+  return AssetManager::moviePath("menus/" + std::string(stem));
 }
 
 // The options hang from the viewport's right edge: everything lies left of

@@ -9,9 +9,9 @@
 namespace standin {
 
 std::string moviePath(std::string_view relative) {
-  std::string path = std::string(AssetManager::kMovieFolder) + std::string(relative);
-  if (!path.ends_with(AssetManager::kMovieExtension)) path += AssetManager::kMovieExtension;
-  return path;
+  if (relative.ends_with(AssetManager::kMovieExtension))
+    return std::string(AssetManager::kMovieFolder) + std::string(relative);
+  return AssetManager::moviePath(relative);
 }
 
 std::string characterColour(std::uint32_t charID) {

@@ -113,8 +113,7 @@ std::string MindsScreen::movieKey(std::string_view movie) {
 }
 
 std::string MindsScreen::moviePath(std::string_view movie) {
-  return std::string(AssetManager::kMovieFolder) + std::string(movie) +
-         std::string(AssetManager::kMovieExtension);
+  return AssetManager::moviePath(movie);
 }
 
 // ---- construction and the hooks ----

@@ -39,8 +39,7 @@ TalkingOptionsScreen::TalkingOptionsScreen() { shouldLoad = true; }
 TalkingOptionsScreen::~TalkingOptionsScreen() { removeButtons(); }
 
 void TalkingOptionsScreen::load() {
-  _assetsToLoad[MOVIE_KEY] =
-      std::string(AssetManager::kMovieFolder) + MOVIE + std::string(AssetManager::kMovieExtension);
+  _assetsToLoad[MOVIE_KEY] = AssetManager::moviePath(MOVIE);
   VectorScreen::load();
 }
 

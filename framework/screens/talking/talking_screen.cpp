@@ -82,11 +82,7 @@ TalkingScreen::~TalkingScreen() {
 }
 
 std::string TalkingScreen::moviePath(std::string_view charName) {
-  std::string path(AssetManager::kMovieFolder);
-  path += "talk/";
-  path += charName;
-  path += AssetManager::kMovieExtension;
-  return path;
+  return AssetManager::moviePath("talk/" + std::string(charName));
 }
 
 void TalkingScreen::resetStatics() {
