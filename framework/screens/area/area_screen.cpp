@@ -239,8 +239,7 @@ AreaScreen::AreaScreen() {
 
 AreaScreen::~AreaScreen() {
   ResizableStage::resize.remove(this);
-  for (auto* player :
-       {&_backPlayer, &_animPlayer, &_charPlayer, &_gamePlayer, &_hintPlayer, &_movePlayer, &_menuPlayer})
+  for (auto* player : layers())
     if (*player) (*player)->destroy();
   if (_examineBox) _examineBox->destroy();
   releaseAreaFiles();
@@ -504,8 +503,7 @@ void AreaScreen::destroyLayers() {
   _examineBox.reset();
   if (_examineBoxGraphic && !boxMovieName_.empty()) returnLoadedMovie(boxMovieName_, _examineBoxGraphic);
   _examineBoxGraphic.reset();
-  for (auto* player :
-       {&_backPlayer, &_animPlayer, &_charPlayer, &_gamePlayer, &_hintPlayer, &_movePlayer, &_menuPlayer}) {
+  for (auto* player : layers()) {
     if (*player) (*player)->destroy();
     player->reset();
   }
@@ -575,8 +573,7 @@ std::shared_ptr<VrimPlayer> AreaScreen::addVrimPlayer(const std::shared_ptr<Vrim
 }
 
 void AreaScreen::renderAll() {
-  for (auto* player :
-       {&_backPlayer, &_animPlayer, &_charPlayer, &_gamePlayer, &_hintPlayer, &_movePlayer, &_menuPlayer})
+  for (auto* player : layers())
     if (*player) (*player)->render();
 }
 

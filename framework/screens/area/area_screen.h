@@ -15,6 +15,7 @@
 // Sections of the class: constants and statics; the record and its fields;
 // the map button and walk mode; the life cycle; drawing and the snapshot;
 // the touch, examine, walk and story operations; the fields.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -281,6 +282,11 @@ class AreaScreen : public GpuScreen {
   static const TypeRow* typeRow(std::int32_t screenType);
 
   static void setUpOnce();
+  // The seven layer fields, bottom first: what is rendered, destroyed and
+  // dropped in that order.
+  std::array<std::shared_ptr<VrimPlayer>*, 7> layers() {
+    return {&_backPlayer, &_animPlayer, &_charPlayer, &_gamePlayer, &_hintPlayer, &_movePlayer, &_menuPlayer};
+  }
   // The chapter gate of the story check.
   void openChapterGate();
   void playExamineTap(rt::Point point);
