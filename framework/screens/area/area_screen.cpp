@@ -159,8 +159,9 @@ const SnapshotPass& snapshotPass(double k) {
   return *pass;
 }
 
-std::shared_ptr<Area> areaByID(std::uint32_t id) {
-  return GameData::areaList ? GameData::areaList->byID(id) : nullptr;
+// The area of an id; none for a negative id or without a table.
+std::shared_ptr<Area> areaByID(std::int64_t id) {
+  return id >= 0 && GameData::areaList ? GameData::areaList->byID(static_cast<std::uint32_t>(id)) : nullptr;
 }
 
 }  // namespace
@@ -778,12 +779,14 @@ void AreaScreen::pushMenu(const Ptr& menu, bool fromLeft) {
 
 void AreaScreen::onClickWalk() { setSelectingMove(!selectingMove()); }
 
+std::shared_ptr<Area> AreaScreen::parentArea() const {
+  auto record = area.lock();
+  return record ? areaByID(record->parentAreaID) : nullptr;
+}
+
 void AreaScreen::onClickBack() {
   Audio::sfx->playShortAudioID(Sfx::MOVE_DIRECTION_SELECT);
-  auto record = area.lock();
-  auto parent = record && record->parentAreaID >= 0 && GameData::areaList
-                    ? GameData::areaList->byID(static_cast<std::uint32_t>(record->parentAreaID))
-                    : nullptr;
+  auto parent = parentArea();
   if (!parent || !parent->screen || !screenManager) {
     rt::trace("[AreaScreen.onClickBack] no parent area screen to go back to", traceName());
     return;
@@ -794,9 +797,7 @@ void AreaScreen::onClickBack() {
 void AreaScreen::onSelectMapLocation(int areaID, ScreenManager& sm) {
   auto record = area.lock();
   if (record && areaID == static_cast<int>(record->id)) return;  // here already: the map stays open
-  auto picked = areaID >= 0 && GameData::areaList
-                    ? GameData::areaList->byID(static_cast<std::uint32_t>(areaID))
-                    : nullptr;
+  auto picked = areaByID(areaID);
   if (!picked || !picked->screen) {
     rt::trace("[AreaScreen.onSelectMapLocation] no screen for the area", areaID, "; the map stays open");
     return;

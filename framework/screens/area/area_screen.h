@@ -245,6 +245,9 @@ class AreaScreen : public GpuScreen {
   // Whether the case's map clue has been found.
   static bool mapClueFound();
   bool hasExamineGrid() const;
+  // The record's parent area; none for a main area, an id the table lacks
+  // or no record.
+  std::shared_ptr<Area> parentArea() const;
   // There is a character layer and the area has characters.
   bool hasCharacters() const;
   // The story check 1 ms later, bound to the screen and run only while it

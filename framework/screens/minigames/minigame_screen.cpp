@@ -7,7 +7,6 @@
 #include <cmath>
 #include <utility>
 
-#include "framework/data/game_data.h"
 #include "library/maths/vector_2d.h"
 #include "library/screens/screen_manager.h"
 #include "library/utils/functions/average_array.h"
@@ -57,9 +56,7 @@ void MinigameScreen::endMinigame(std::optional<MinigameResult> data) {
   }
   auto record = area.lock();
   if (record && !record->isMainArea()) {
-    auto parent = GameData::areaList
-                      ? GameData::areaList->byID(static_cast<std::uint32_t>(record->parentAreaID))
-                      : nullptr;
+    auto parent = parentArea();
     if (parent && parent->screen) {
       screenManager->replaceScreen(parent->screen);
       return;
