@@ -523,14 +523,18 @@ void AreaScreen::setMapEnabled(bool enabled) {
   if (auto* map = menuTransform("map")) map->tx = _mapEnabled && !_selectingMove ? 0 : -kMenuAway;
 }
 
-rt::Matrix* AreaScreen::menuTransform(const std::string& path) {
-  if (!_menuPlayer || !_menuPlayer->contains(path)) return nullptr;
-  auto m = _menuPlayer->getTransform(path);
+rt::Matrix* AreaScreen::extraTransform(VrimPlayer* layer, const std::string& path) {
+  if (!layer || !layer->contains(path)) return nullptr;
+  auto m = layer->getTransform(path);
   if (!m) {
     m = std::make_shared<rt::Matrix>();
-    _menuPlayer->setTransform(m, path);
+    layer->setTransform(m, path);
   }
   return m.get();
+}
+
+rt::Matrix* AreaScreen::menuTransform(const std::string& path) {
+  return extraTransform(_menuPlayer.get(), path);
 }
 
 void AreaScreen::placeMenuBar() {

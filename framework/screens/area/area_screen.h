@@ -242,6 +242,9 @@ class AreaScreen : public GpuScreen {
   // The menu bar's extra transform of a path, made when it has none; null
   // when there is no menu layer or it lacks the path.
   rt::Matrix* menuTransform(const std::string& path);
+  // The extra transform a layer applies to a path after its own, made when
+  // it has none; null without the layer or when it lacks the path.
+  static rt::Matrix* extraTransform(VrimPlayer* layer, const std::string& path);
   // Whether the case's map clue has been found.
   static bool mapClueFound();
   bool hasExamineGrid() const;

@@ -227,16 +227,12 @@ void MinigameScreen::scaleDrawing(const std::string& path, rt::gpu::Image& image
   // so the change shows before the next draw.
   image.setScaleX(image.scaleX() * factor);
   image.setScaleY(image.scaleY() * factor);
-  if (!_gamePlayer || !_gamePlayer->contains(path)) return;
-  auto m = _gamePlayer->getTransform(path);
-  if (!m) {
-    m = std::make_shared<rt::Matrix>();
-    _gamePlayer->setTransform(m, path);
+  if (auto* m = extraTransform(_gamePlayer.get(), path)) {
+    m->a *= factor;
+    m->b *= factor;
+    m->c *= factor;
+    m->d *= factor;
   }
-  m->a *= factor;
-  m->b *= factor;
-  m->c *= factor;
-  m->d *= factor;
 }
 
 void MinigameScreen::onReleaseDragable(const std::shared_ptr<rt::gpu::Image>& /*image*/,
