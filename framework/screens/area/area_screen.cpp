@@ -520,6 +520,11 @@ bool AreaScreen::mapClueFound() {
 
 void AreaScreen::setMapEnabled(bool enabled) {
   _mapEnabled = enabled;
+  placeMapButton();
+}
+
+void AreaScreen::placeMapButton() {
+  // Out of sight until the map is found, and while walk mode is on.
   if (auto* map = menuTransform("map")) map->tx = _mapEnabled && !_selectingMove ? 0 : -kMenuAway;
 }
 
@@ -557,7 +562,7 @@ void AreaScreen::placeMenuBar() {
 }
 
 void AreaScreen::placeMenuButtons() {
-  if (auto* map = menuTransform("map")) map->tx = _mapEnabled && !_selectingMove ? 0 : -kMenuAway;
+  placeMapButton();
   if (auto* caseFiles = menuTransform("caseFiles")) caseFiles->tx = _selectingMove ? kMenuAway : 0;
   if (auto* options = menuTransform("options")) options->tx = _selectingMove ? -kMenuAway : 0;
 }

@@ -239,6 +239,8 @@ class AreaScreen : public GpuScreen {
   void placeMenuBar();
   // The map, case-file and options buttons' x by the map and walk flags.
   void placeMenuButtons();
+  // The map button's x by the map and walk flags.
+  void placeMapButton();
   // The menu bar's extra transform of a path, made when it has none; null
   // when there is no menu layer or it lacks the path.
   rt::Matrix* menuTransform(const std::string& path);
