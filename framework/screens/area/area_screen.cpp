@@ -408,7 +408,7 @@ void AreaScreen::hookMenuBar() {
   VrimPlayer& menu = *_menuPlayer;
   menu.resetTimelineOnSwitch = true;
   menu.graphic->setTouchable(true);
-  menu.stopAtFrame(1, "walk");
+  menu.stopAtFrame(kWalkOffFrame, "walk");
   menu.makeTimelineButton([this](const std::string&) { onClickWalk(); }, "walk.inner.back", "walk.inner");
   menu.setButtonTouchListener([this](const std::string&) { onClickBack(); }, "backButton");
   menu.setButtonTouchListener([this](const std::string&) { onClickMap(); }, "map");
