@@ -1,7 +1,6 @@
 #pragma once
 // AreaList: the areas of the case, the visit ring of the main areas and the
 // builders the case's area table fills itself with.
-#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,19 +48,6 @@ class AreaList : public DataListOf<Area> {
   // without area. An AreaScreen also learns its record (weakly).
   std::shared_ptr<Area> setScreen(std::uint32_t areaID, std::shared_ptr<AbstractScreen> screen,
                                   std::int32_t screenType);
-  // The same for any screen type with an `area` back link: it learns its
-  // record (weakly) too.
-  template <class Screen>
-  requires std::convertible_to<Screen*, AbstractScreen*> &&
-      requires(Screen& s, std::weak_ptr<Area> a) {
-    s.area = a;
-  }
-  std::shared_ptr<Area> setScreen(std::uint32_t areaID, const std::shared_ptr<Screen>& screen,
-                                  std::int32_t screenType) {
-    auto area = setScreen(areaID, std::shared_ptr<AbstractScreen>(screen), screenType);
-    if (area && screen) screen->area = std::weak_ptr<Area>(area);
-    return area;
-  }
   // Joins two areas. The lower id gets the higher in its paths, both get
   // each other in pathsAll, the direction fills pathDirections on both
   // sides (another value records nothing). One sound serves both ways; of

@@ -159,8 +159,9 @@ const SnapshotPass& snapshotPass(double k) {
   return *pass;
 }
 
-std::shared_ptr<Area> areaByID(std::uint32_t id) {
-  return GameData::areaList ? GameData::areaList->byID(id) : nullptr;
+// The area of an id; none for a negative id or without a table.
+std::shared_ptr<Area> areaByID(std::int64_t id) {
+  return id >= 0 && GameData::areaList ? GameData::areaList->byID(static_cast<std::uint32_t>(id)) : nullptr;
 }
 
 }  // namespace
@@ -239,8 +240,7 @@ AreaScreen::AreaScreen() {
 
 AreaScreen::~AreaScreen() {
   ResizableStage::resize.remove(this);
-  for (auto* player :
-       {&_backPlayer, &_animPlayer, &_charPlayer, &_gamePlayer, &_hintPlayer, &_movePlayer, &_menuPlayer})
+  for (auto* player : layers())
     if (*player) (*player)->destroy();
   if (_examineBox) _examineBox->destroy();
   releaseAreaFiles();
@@ -408,7 +408,7 @@ void AreaScreen::hookMenuBar() {
   VrimPlayer& menu = *_menuPlayer;
   menu.resetTimelineOnSwitch = true;
   menu.graphic->setTouchable(true);
-  menu.stopAtFrame(1, "walk");
+  menu.stopAtFrame(kWalkOffFrame, "walk");
   menu.makeTimelineButton([this](const std::string&) { onClickWalk(); }, "walk.inner.back", "walk.inner");
   menu.setButtonTouchListener([this](const std::string&) { onClickBack(); }, "backButton");
   menu.setButtonTouchListener([this](const std::string&) { onClickMap(); }, "map");
@@ -504,8 +504,7 @@ void AreaScreen::destroyLayers() {
   _examineBox.reset();
   if (_examineBoxGraphic && !boxMovieName_.empty()) returnLoadedMovie(boxMovieName_, _examineBoxGraphic);
   _examineBoxGraphic.reset();
-  for (auto* player :
-       {&_backPlayer, &_animPlayer, &_charPlayer, &_gamePlayer, &_hintPlayer, &_movePlayer, &_menuPlayer}) {
+  for (auto* player : layers()) {
     if (*player) (*player)->destroy();
     player->reset();
   }
@@ -521,17 +520,26 @@ bool AreaScreen::mapClueFound() {
 
 void AreaScreen::setMapEnabled(bool enabled) {
   _mapEnabled = enabled;
+  placeMapButton();
+}
+
+void AreaScreen::placeMapButton() {
+  // Out of sight until the map is found, and while walk mode is on.
   if (auto* map = menuTransform("map")) map->tx = _mapEnabled && !_selectingMove ? 0 : -kMenuAway;
 }
 
-rt::Matrix* AreaScreen::menuTransform(const std::string& path) {
-  if (!_menuPlayer || !_menuPlayer->contains(path)) return nullptr;
-  auto m = _menuPlayer->getTransform(path);
+rt::Matrix* AreaScreen::extraTransform(VrimPlayer* layer, const std::string& path) {
+  if (!layer || !layer->contains(path)) return nullptr;
+  auto m = layer->getTransform(path);
   if (!m) {
     m = std::make_shared<rt::Matrix>();
-    _menuPlayer->setTransform(m, path);
+    layer->setTransform(m, path);
   }
   return m.get();
+}
+
+rt::Matrix* AreaScreen::menuTransform(const std::string& path) {
+  return extraTransform(_menuPlayer.get(), path);
 }
 
 void AreaScreen::placeMenuBar() {
@@ -554,7 +562,7 @@ void AreaScreen::placeMenuBar() {
 }
 
 void AreaScreen::placeMenuButtons() {
-  if (auto* map = menuTransform("map")) map->tx = _mapEnabled && !_selectingMove ? 0 : -kMenuAway;
+  placeMapButton();
   if (auto* caseFiles = menuTransform("caseFiles")) caseFiles->tx = _selectingMove ? kMenuAway : 0;
   if (auto* options = menuTransform("options")) options->tx = _selectingMove ? -kMenuAway : 0;
 }
@@ -575,8 +583,7 @@ std::shared_ptr<VrimPlayer> AreaScreen::addVrimPlayer(const std::shared_ptr<Vrim
 }
 
 void AreaScreen::renderAll() {
-  for (auto* player :
-       {&_backPlayer, &_animPlayer, &_charPlayer, &_gamePlayer, &_hintPlayer, &_movePlayer, &_menuPlayer})
+  for (auto* player : layers())
     if (*player) (*player)->render();
 }
 
@@ -781,12 +788,14 @@ void AreaScreen::pushMenu(const Ptr& menu, bool fromLeft) {
 
 void AreaScreen::onClickWalk() { setSelectingMove(!selectingMove()); }
 
+std::shared_ptr<Area> AreaScreen::parentArea() const {
+  auto record = area.lock();
+  return record ? areaByID(record->parentAreaID) : nullptr;
+}
+
 void AreaScreen::onClickBack() {
   Audio::sfx->playShortAudioID(Sfx::MOVE_DIRECTION_SELECT);
-  auto record = area.lock();
-  auto parent = record && record->parentAreaID >= 0 && GameData::areaList
-                    ? GameData::areaList->byID(static_cast<std::uint32_t>(record->parentAreaID))
-                    : nullptr;
+  auto parent = parentArea();
   if (!parent || !parent->screen || !screenManager) {
     rt::trace("[AreaScreen.onClickBack] no parent area screen to go back to", traceName());
     return;
@@ -797,9 +806,7 @@ void AreaScreen::onClickBack() {
 void AreaScreen::onSelectMapLocation(int areaID, ScreenManager& sm) {
   auto record = area.lock();
   if (record && areaID == static_cast<int>(record->id)) return;  // here already: the map stays open
-  auto picked = areaID >= 0 && GameData::areaList
-                    ? GameData::areaList->byID(static_cast<std::uint32_t>(areaID))
-                    : nullptr;
+  auto picked = areaByID(areaID);
   if (!picked || !picked->screen) {
     rt::trace("[AreaScreen.onSelectMapLocation] no screen for the area", areaID, "; the map stays open");
     return;

@@ -15,6 +15,7 @@
 // Sections of the class: constants and statics; the record and its fields;
 // the map button and walk mode; the life cycle; drawing and the snapshot;
 // the touch, examine, walk and story operations; the fields.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -238,12 +239,20 @@ class AreaScreen : public GpuScreen {
   void placeMenuBar();
   // The map, case-file and options buttons' x by the map and walk flags.
   void placeMenuButtons();
+  // The map button's x by the map and walk flags.
+  void placeMapButton();
   // The menu bar's extra transform of a path, made when it has none; null
   // when there is no menu layer or it lacks the path.
   rt::Matrix* menuTransform(const std::string& path);
+  // The extra transform a layer applies to a path after its own, made when
+  // it has none; null without the layer or when it lacks the path.
+  static rt::Matrix* extraTransform(VrimPlayer* layer, const std::string& path);
   // Whether the case's map clue has been found.
   static bool mapClueFound();
   bool hasExamineGrid() const;
+  // The record's parent area; none for a main area, an id the table lacks
+  // or no record.
+  std::shared_ptr<Area> parentArea() const;
   // There is a character layer and the area has characters.
   bool hasCharacters() const;
   // The story check 1 ms later, bound to the screen and run only while it
@@ -281,6 +290,11 @@ class AreaScreen : public GpuScreen {
   static const TypeRow* typeRow(std::int32_t screenType);
 
   static void setUpOnce();
+  // The seven layer fields, bottom first: what is rendered, destroyed and
+  // dropped in that order.
+  std::array<std::shared_ptr<VrimPlayer>*, 7> layers() {
+    return {&_backPlayer, &_animPlayer, &_charPlayer, &_gamePlayer, &_hintPlayer, &_movePlayer, &_menuPlayer};
+  }
   // The chapter gate of the story check.
   void openChapterGate();
   void playExamineTap(rt::Point point);

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <utility>
 
-#include "framework/data/game_data.h"
 #include "library/maths/vector_2d.h"
 #include "library/screens/screen_manager.h"
 #include "library/utils/functions/average_array.h"
@@ -57,9 +56,7 @@ void MinigameScreen::endMinigame(std::optional<MinigameResult> data) {
   }
   auto record = area.lock();
   if (record && !record->isMainArea()) {
-    auto parent = GameData::areaList
-                      ? GameData::areaList->byID(static_cast<std::uint32_t>(record->parentAreaID))
-                      : nullptr;
+    auto parent = parentArea();
     if (parent && parent->screen) {
       screenManager->replaceScreen(parent->screen);
       return;
@@ -230,16 +227,12 @@ void MinigameScreen::scaleDrawing(const std::string& path, rt::gpu::Image& image
   // so the change shows before the next draw.
   image.setScaleX(image.scaleX() * factor);
   image.setScaleY(image.scaleY() * factor);
-  if (!_gamePlayer || !_gamePlayer->contains(path)) return;
-  auto m = _gamePlayer->getTransform(path);
-  if (!m) {
-    m = std::make_shared<rt::Matrix>();
-    _gamePlayer->setTransform(m, path);
+  if (auto* m = extraTransform(_gamePlayer.get(), path)) {
+    m->a *= factor;
+    m->b *= factor;
+    m->c *= factor;
+    m->d *= factor;
   }
-  m->a *= factor;
-  m->b *= factor;
-  m->c *= factor;
-  m->d *= factor;
 }
 
 void MinigameScreen::onReleaseDragable(const std::shared_ptr<rt::gpu::Image>& /*image*/,
