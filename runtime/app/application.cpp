@@ -248,6 +248,12 @@ void Application::exit(int code) {
 
 bool Application::openUrl(std::string_view url) { return app::openUrl(url, launcher_); }
 
+void Application::showMessage(const std::string& title, const std::string& text) {
+  if (headless_ || !sdlVideo_) return;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), window_) != 0)
+    rt::trace("[Application.showMessage] no message box:", SDL_GetError());
+}
+
 // --- Input --------------------------------------------------------------------
 
 void Application::queuePointer(const PointerInput& in) {

@@ -90,6 +90,9 @@ class Application {
   int exitCode() const { return exitCode_; }
 
   // --- Desktop services ----------------------------------------------------
+  // A desktop message box over the window (nothing headless); it waits for
+  // the player. See notice.h.
+  void showMessage(const std::string& title, const std::string& text);
   // Opens an http or https page in the system browser (never through a
   // shell). A headless run only traces it.
   bool openUrl(std::string_view url);
