@@ -96,7 +96,7 @@ std::shared_ptr<VrimClip> footprintLayer(const Add& add) {
     b.image(
         ClipBuilder::kMain, 1,
         add(paintCard(kSize, kSize, Colour{0.2, 0.16, 0.12, 0.5}, {"place", "print " + std::to_string(n)})),
-        "place" + std::to_string(n), at.x, at.y, false);
+        "place" + std::to_string(n), at.x, at.y);
   }
   const int pieces = b.timeline(2);
   std::size_t out = 0;
