@@ -15,6 +15,7 @@
 #include "runtime/amf/amf.h"
 #include "runtime/amf/record.h"
 #include "tools/standin/clip_builder.h"
+#include "tools/standin/pack.h"
 
 namespace standin {
 
@@ -181,6 +182,7 @@ class AreaMaker {
     files.clips[index(Layer::Back)] = back();
     files.clips[index(Layer::Anim)] = anim();
     files.clips[index(Layer::Char)] = characters();
+    files.clips[index(Layer::Game)] = game();
     files.clips[index(Layer::Hint)] = hints();
     files.clips[index(Layer::Move)] = arrows();
     files.clips[index(Layer::Menu)] = menu();
@@ -244,7 +246,8 @@ class AreaMaker {
       const int w = static_cast<int>(std::min(cell.width, cell.height * 0.75)),
                 h = static_cast<int>(cell.height);
       const auto known = colours_.find(names[i]);
-      const Colour c = known != colours_.end() ? fromHex(known->second) : hsv(hueOfName(names[i]), 0.55, 0.85);
+      const Colour c =
+          known != colours_.end() ? fromHex(known->second) : hsv(hueOfName(names[i]), 0.55, 0.85);
       const int idle = add(Layer::Char, paintFigure(w, h, c, names[i], false));
       const int tapped = add(Layer::Char, paintFigure(w, h, c, names[i], true));
       const int t = b.timeline(40);
@@ -255,6 +258,14 @@ class AreaMaker {
       b.child(ClipBuilder::kMain, 1, t, names[i]);
     }
     return b.finish();
+  }
+
+  // The puzzle's own layer (pack.h, gameLayers()); none for other places.
+  std::shared_ptr<VrimClip> game() {
+    for (const GameLayerArt& art : gameLayers())
+      if (art.areaID == place_.area->id)
+        return art.draw([this](PicturePtr p) { return add(Layer::Game, std::move(p)); });
+    return nullptr;
   }
 
   // "hint1" … one sparkle per hint page, at the corner of the hotspot that

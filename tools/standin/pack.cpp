@@ -91,10 +91,25 @@ const std::vector<Generator>& generators() {
       {"minds", "the deductions' graphic and remark box (movies/minds/, movies/centralboxes/), their clips",
        writeMinds},
       {"sounds", "music, ambience, effects, walking sounds and examine clips (MP3 tones)", writeSounds},
-      {"title", "the title, its background and the headphones notice (Vrim animations with atlases)", writeTitle},
+      {"title", "the title, its background and the headphones notice (Vrim animations with atlases)",
+       writeTitle},
       {"menus", "the vector movies of the options screen and the dialogue box", writeMenuMovies},
       {"videos", "the intro cutscene (FLV), in assets-vid-flv/", writeVideos},
+      {"smallpuzzles", "the lock-pick, footprint, reeds, bin and key puzzles' sounds (audio/minigames/)",
+       writeSmallPuzzleSounds},
   };
+  return list;
+}
+
+const std::vector<GameLayerArt>& gameLayers() {
+  static const std::vector<GameLayerArt> list = [] {
+    std::vector<GameLayerArt> all;
+    for (const auto& layers : {
+             smallPuzzleLayers(),
+         })
+      all.insert(all.end(), layers.begin(), layers.end());
+    return all;
+  }();
   return list;
 }
 
