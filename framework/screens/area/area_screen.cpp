@@ -231,6 +231,7 @@ void AreaScreen::resetStatics() {
   _drawnBmp.reset();
   _examineTapAnimation.reset();
   _aliasesRegistered = false;
+  lastBuiltAreaID_.reset();
 }
 
 AreaScreen::AreaScreen() {
@@ -251,6 +252,7 @@ AreaScreen::~AreaScreen() {
 void AreaScreen::load() {
   releaseAreaFiles();
   loadFailed_ = true;
+  failedFile_.clear();
   boxMovieName_.clear();
   if (auto record = area.lock()) {
     if (record->boxGraphicMovie) {
@@ -281,17 +283,20 @@ bool AreaScreen::readAreaFiles(const Area& record) {
     return false;
   }
   const std::string stem = "img/areas/" + record.name + "/" + record.name;
-  auto data = AreaVrimData::getFromAmfFile(stem + "Vrim.amf");
+  failedFile_ = stem + "Vrim.amf";
+  auto data = AreaVrimData::getFromAmfFile(failedFile_);
   if (!data) return false;
   std::shared_ptr<rt::gpu::TextureAtlas> atlases[3];
   for (AtlasKind kind : {kBackAtlas, kAnimAtlas, kForeAtlas}) {
     if (!row->reads(kind)) continue;
-    atlases[kind] = VrimSolo::loadAtlas(stem + kAtlasNames[kind]);
+    failedFile_ = stem + kAtlasNames[kind];
+    atlases[kind] = VrimSolo::loadAtlas(failedFile_);
     if (atlases[kind]) continue;
     for (auto& made : atlases)
       if (made) made->dispose();
     return false;
   }
+  failedFile_.clear();
   const std::vector<std::string> prefixes{kBackPrefix, kAnimPrefix, kForePrefix};
   auto cacheFor = [&](const std::shared_ptr<rt::gpu::TextureAtlas>& atlas) {
     return atlas ? std::make_shared<TextureCache>(atlas, prefixes) : nullptr;
@@ -339,11 +344,10 @@ void AreaScreen::enterStart(const Ptr& oldScreen) {
   auto record = area.lock();
   if (!record || !_vrimData || !type_) {
     loadFailed_ = true;
-    rt::trace("[AreaScreen.enterStart] the area's files could not be read; back to the screen below",
-              traceName());
-    if (screenManager) screenManager->popScreen();
+    goBackUnbuilt(oldScreen);
     return;
   }
+  lastBuiltAreaID_ = record->id;
   if (!boxMovieName_.empty()) _examineBoxGraphic = getLoadedMovie(boxMovieName_);
   buildLayers(*record);
 
@@ -362,6 +366,41 @@ void AreaScreen::enterStart(const Ptr& oldScreen) {
   startAudio(*record);
   // A desktop window may change the viewport's height while the area shows.
   ResizableStage::resize.add(this, lifetime().bind([this] { placeMenuBar(); }));
+}
+
+void AreaScreen::goBackUnbuilt(const Ptr& oldScreen) {
+  const std::string why = "[AreaScreen.enterStart] the area's files could not be read (" +
+                          (failedFile_.empty() ? std::string("no record") : failedFile_) + ")";
+  if (!screenManager) return;
+  // Pushed, the area goes back to the screen below. In another's place (a
+  // walk, a map pick, a back button, a slot continued) it takes the way
+  // back itself: a pop would leave nothing on show.
+  if (screenManager->currentOperation() == ScreenManager::REPLACE) {
+    if (Ptr back = screenToGoBackTo(oldScreen)) {
+      rt::trace(why + "; back to", back->traceName(), "from", traceName());
+      screenManager->replaceScreen(back);
+      return;
+    }
+  }
+  rt::trace(why + "; back to the screen below", traceName());
+  screenManager->popScreen();
+}
+
+AbstractScreen::Ptr AreaScreen::screenToGoBackTo(const Ptr& oldScreen) const {
+  // Never a menu (the map has left its area), nor an area that could not be
+  // built either: two damaged areas do not send the player to and fro.
+  auto usable = [this](const Ptr& s) {
+    if (!s || s.get() == this || AbstractMenuScreen::isMenu(s.get())) return false;
+    const auto* other = dynamic_cast<const AreaScreen*>(s.get());
+    return !other || !other->loadFailed();
+  };
+  const bool oldIsArea = dynamic_cast<const AreaScreen*>(oldScreen.get()) != nullptr;
+  if (oldIsArea && usable(oldScreen)) return oldScreen;
+  if (lastBuiltAreaID_) {
+    auto last = areaByID(*lastBuiltAreaID_);
+    if (last && usable(last->screen)) return last->screen;
+  }
+  return usable(oldScreen) ? oldScreen : nullptr;
 }
 
 void AreaScreen::buildLayers(const Area& record) {
@@ -811,8 +850,11 @@ void AreaScreen::onSelectMapLocation(int areaID, ScreenManager& sm) {
     rt::trace("[AreaScreen.onSelectMapLocation] no screen for the area", areaID, "; the map stays open");
     return;
   }
-  // This area waited under the map, loaded; it goes, and is unloaded.
-  sm.removeScreenBelow();
+  // The journey leaves every screen under the map, each one kept loaded
+  // unloaded as it goes: this area and, under a game that a conversation
+  // or the talk menu opened, those too (a conversation waiting for the game
+  // gives up).
+  while (sm.screenBelow()) sm.removeScreenBelow();
   sm.replaceScreen(picked->screen,
                    std::make_shared<FadeOutInCover>(kMapFadeSeconds, kMapFadeSeconds, rt::Ease::None,
                                                     rt::Ease::None, kMapFadeSeconds));
