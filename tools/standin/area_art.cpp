@@ -144,7 +144,7 @@ AreaExamineData examineGrid(const std::vector<rt::Rectangle>& rects, const std::
   grid.examineFidelity = kGridCell;
   grid.examineOffsetX = kScene.x;
   grid.examineOffsetY = kScene.y;
-  grid.examineFrames.push_back({});  // byte 0: no hotspot
+  grid.examineFrames.push_back(std::nullopt);  // byte 0: no hotspot, written as null
   for (const PageList& p : pages) grid.examineFrames.push_back(p);
   const int columns = static_cast<int>(kScene.width / kGridCell) + 1;
   const int rowsNum = static_cast<int>(kScene.height / kGridCell) + 1;
@@ -244,7 +244,8 @@ class AreaMaker {
       const int w = static_cast<int>(std::min(cell.width, cell.height * 0.75)),
                 h = static_cast<int>(cell.height);
       const auto known = colours_.find(names[i]);
-      const Colour c = known != colours_.end() ? fromHex(known->second) : hsv(hueOfName(names[i]), 0.55, 0.85);
+      const Colour c =
+          known != colours_.end() ? fromHex(known->second) : hsv(hueOfName(names[i]), 0.55, 0.85);
       const int idle = add(Layer::Char, paintFigure(w, h, c, names[i], false));
       const int tapped = add(Layer::Char, paintFigure(w, h, c, names[i], true));
       const int t = b.timeline(40);

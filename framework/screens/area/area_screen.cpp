@@ -406,7 +406,7 @@ AbstractScreen::Ptr AreaScreen::screenToGoBackTo(const Ptr& oldScreen) const {
 void AreaScreen::buildLayers(const Area& record) {
   const AreaVrimData& data = *_vrimData;
   const auto rest = cacheOf(type_->restFrom);
-  _backPlayer = addVrimPlayer(data.back, _backCache, kBackPrefix);
+  _backPlayer = addVrimPlayer(data.back, _backCache, kBackPrefix, backOffset_.x, backOffset_.y);
   _animPlayer = addVrimPlayer(data.anim, cacheOf(type_->animFrom), kAnimPrefix);
   _charPlayer = addVrimPlayer(data.char_, rest, kForePrefix);
   _gamePlayer = addVrimPlayer(data.game, rest, kForePrefix);
@@ -870,9 +870,11 @@ void AreaScreen::onClickBackground(const std::string& /*path*/, const rt::gpu::T
   if (_examinesEnabled) {
     auto record = area.lock();
     if (!record || !record->examineData || !_backPlayer) return;
-    const rt::gpu::DisplayObject& back = *_backPlayer->graphic;
-    const rt::Point local = touch.getLocation(back);
-    if (const auto* pages = record->examineData->getFrames(local.x + back.x(), local.y + back.y()))
+    // The grid is in the back layer's own units: the touch there plus the
+    // offset the layer was made with, not the layer's x and y, which also
+    // carry its clip's original transform.
+    const rt::Point local = touch.getLocation(*_backPlayer->graphic);
+    if (const auto* pages = record->examineData->getFrames(local.x + backOffset_.x, local.y + backOffset_.y))
       handleTouchScreen(*pages, local);
   } else if (_selectingMove) {
     setSelectingMove(false);
@@ -897,11 +899,10 @@ void AreaScreen::handleTouchScreen(const std::vector<std::uint32_t>& pages, rt::
 void AreaScreen::playExamineTap(rt::Point point) {
   const auto& tap = _examineTapAnimation;
   if (!tap || !screenManager) return;
-  const double offsetX = _backPlayer ? _backPlayer->graphic->x() : 0;
-  const double offsetY = _backPlayer ? _backPlayer->graphic->y() : 0;
+  // The same point as the grid's lookup.
   screenManager->display().vectorView->addChild(tap);
-  tap->setX(std::trunc(point.x + offsetX));
-  tap->setY(std::trunc(point.y + offsetY));
+  tap->setX(std::trunc(point.x + backOffset_.x));
+  tap->setY(std::trunc(point.y + backOffset_.y));
   tap->setVisible(true);
   tap->gotoAndPlay(1);
 }

@@ -334,6 +334,10 @@ class AreaScreen : public GpuScreen {
   bool loadFailed_ = false;
   // The file that could not be read ("" when all were).
   std::string failedFile_;
+  // The x and y offset the back layer is made with (addVrimPlayer's; none
+  // here). A hotspot tap is looked up, and its ring placed, at the touch in
+  // the back layer's own units plus this offset.
+  rt::Point backOffset_{};
   // The box movie's name in the asset list ("" without one).
   std::string boxMovieName_;
   // The screen type's row (atlases and layer sources), set by load.
