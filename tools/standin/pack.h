@@ -92,5 +92,7 @@ void writeTitle(Pack& pack);
 void writeMenuMovies(Pack& pack);
 // The cutscenes (FLV), in the pack's folder of videos.
 void writeVideos(Pack& pack);
+// The opening's backdrop atlas.
+void writeOpening(Pack& pack);
 
 }  // namespace standin
