@@ -44,7 +44,14 @@ void Chapter1VideoScreen::startVideo() {
 
 void Chapter1VideoScreen::onEnterFrame() {
   if (_shown || !_stageVideoPlayer) return;
-  if (_stageVideoPlayer->time() >= BUTTON_TIME) showButton("its time");
+  if (_stageVideoPlayer->time() >= BUTTON_TIME) {
+    showButton("its time");
+  } else if (_stageVideoPlayer->canFinish() &&
+             _stageVideoPlayer->duration() * 1000 < StageVideoPlayer::FINISH_GUARD_MS) {
+    // Its only end report came while the player still ignored end reports:
+    // it will never complete.
+    showButton("the video is shorter than the player's guard");
+  }
 }
 
 void Chapter1VideoScreen::onComplete() {

@@ -8,7 +8,8 @@
 //
 // The button comes when the video's play time reaches 8.73333 s, or when the
 // video ends or cannot be played, whichever is first, so a missing, damaged
-// or short video still lets the game go on. It fades in over 1 s and takes
+// or short video still lets the game go on (one shorter than the player's
+// one-second guard never ends: its button comes once the guard has passed). It fades in over 1 s and takes
 // taps at once. The video's end keeps the last picture (the shared player's
 // pauseOnFinalFrame, set while the screen is shown); the box does not fade
 // back in before the end, and the typed "vorn" does nothing here.

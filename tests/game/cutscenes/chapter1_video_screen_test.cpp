@@ -108,12 +108,14 @@ TEST_F(Chapter1VideoTest, theEndKeepsTheLastPictureWithoutAClosingFadeAndVornDoe
 }
 
 // A video that does not reach the button's time still brings the button:
-// its end, or its failure once the player's guard has passed.
+// its end, or its failure (or an end the player ignored) once the player's
+// guard has passed.
 struct EarlyEnd {
   const char* what;
   std::vector<Status> reports;
-  double atSeconds;      // when the stream sends them
-  double buttonAfterMs;  // from the play's start
+  double atSeconds;          // when the stream sends them
+  double buttonAfterMs;      // from the play's start
+  double lengthSeconds = 0;  // the metadata's duration; 0: none comes
 };
 
 void PrintTo(const EarlyEnd& c, std::ostream* os) { *os << c.what; }
@@ -124,6 +126,7 @@ TEST_P(Chapter1VideoEarlyEnd, aVideoThatEndsOrFailsBeforeTheButtonsTimeStillBrin
   const EarlyEnd& c = GetParam();
   auto video = showVideo();
   const double started = elapsed;
+  if (c.lengthSeconds > 0) stream().metadata(c.lengthSeconds);
   until(started + c.atSeconds * 1000);
   EXPECT_FALSE(video->buttonShown()) << c.what;
   stream().now = c.atSeconds;
@@ -148,7 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EarlyEnd{"missing", {Status::NotFound}, 0.05, StageVideoPlayer::FINISH_GUARD_MS},
                       EarlyEnd{"unplayable", {Status::Unplayable}, 0.05, StageVideoPlayer::FINISH_GUARD_MS},
                       EarlyEnd{"three seconds long", {Status::PlayStopped, Status::BufferEmpty}, 3, 3000},
-                      EarlyEnd{"failed after the guard", {Status::Unplayable}, 2, 2000}),
+                      EarlyEnd{"failed after the guard", {Status::Unplayable}, 2, 2000},
+                      // Its only end comes while the player ignores end reports.
+                      EarlyEnd{"half a second long",
+                               {Status::PlayStopped, Status::BufferEmpty},
+                               0.5,
+                               StageVideoPlayer::FINISH_GUARD_MS,
+                               0.5}),
     [](const auto& param) {
       std::string name = param.param.what;
       for (char& ch : name)
