@@ -109,5 +109,7 @@ void writeVideos(Pack& pack);
 // and their sounds (small_puzzles.cpp).
 std::vector<GameLayerArt> smallPuzzleLayers();
 void writeSmallPuzzleSounds(Pack& pack);
+// The opening's backdrop atlas.
+void writeOpening(Pack& pack);
 
 }  // namespace standin
