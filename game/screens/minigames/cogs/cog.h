@@ -7,7 +7,7 @@
 // through the train. A turn goes through only when the whole train accepts
 // it: a cog reached twice jams it, and a cog that would pass one of its
 // limits turns the train only as far as that limit allows (a respin) and
-// reports failure. docs/gear-puzzle.md has a worked example.
+// reports failure.
 #include <functional>
 #include <limits>
 #include <memory>

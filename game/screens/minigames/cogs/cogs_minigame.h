@@ -6,8 +6,7 @@
 //
 // The puzzle replaces the area screen's per-frame work: its layers are
 // drawn once on entry and the cog pictures then change only through
-// Cog::updateGraphic, as touches arrive. docs/gear-puzzle.md has the board,
-// the spin and a worked example.
+// Cog::updateGraphic, as touches arrive.
 //
 // Sections of the class: constants; the life cycle; the handle; the spares;
 // the door; the fields.

@@ -5,7 +5,6 @@
 // The padlock shows once page 6 has been left on this screen instance;
 // after every snap of a wheel the four digits are compared with the
 // combination, and the right code opens the tent close-up.
-// docs/padlock-puzzle.md has the movie's contract and a worked example.
 #include <array>
 #include <cstdint>
 #include <memory>

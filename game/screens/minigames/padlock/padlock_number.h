@@ -7,8 +7,7 @@
 //
 // Strip positions (`numbersX`, pixels of the wheel clip) are kept in
 // [-689, 0]; the window's left edge in the strip is -numbersX. Digit d >= 1
-// sits at 31 - 69 d, digit 0 at 31 - 689. docs/padlock-puzzle.md has the
-// arithmetic with a worked example.
+// sits at 31 - 69 d, digit 0 at 31 - 689.
 #include <functional>
 #include <memory>
 
