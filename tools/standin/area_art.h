@@ -4,6 +4,7 @@
 // grid "NExam.amf". docs/standin-pack.md describes what each layer holds.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,8 +54,18 @@ struct AreaFiles {
 // the colour its face has on every other screen of the pack).
 using FigureColours = std::map<std::string, std::string>;
 
-// Draws and builds everything of the place; a character without a colour
-// gets one from its name. Throws std::runtime_error.
-AreaFiles buildArea(const Place& place, const FigureColours& colours = {});
+// A puzzle's game layer: its clip, whose pictures `add` puts in the layer's
+// atlas (giving each one's image id).
+using PictureAdder = std::function<int(PicturePtr)>;
+using GameLayerMaker = std::function<std::shared_ptr<VrimClip>(const PictureAdder& add)>;
+
+// Draws and builds everything of the place, with the game layer `game` makes
+// (none without it); a character without a colour gets one from its name.
+// Throws std::runtime_error.
+AreaFiles buildArea(const Place& place, const FigureColours& colours = {}, const GameLayerMaker& game = {});
+
+class Pack;
+// Writes the place's files with that game layer (areas.cpp).
+void writeArea(Pack& pack, const Place& place, const GameLayerMaker& game);
 
 }  // namespace standin

@@ -6,7 +6,9 @@
 #include "game/zm_areas.h"
 #include "runtime/core/trace.h"
 #include "tools/common/files.h"
+#include "tools/standin/cogs_board.h"
 #include "tools/standin/investigation.h"
+#include "tools/standin/padlock_movie.h"
 
 namespace standin {
 
@@ -76,6 +78,8 @@ const std::vector<Place>& Pack::places() {
 void Pack::finish() {
   std::vector<std::string> files = written_;
   std::sort(files.begin(), files.end());
+  // A puzzle's generator writes its place again, with its game layer.
+  files.erase(std::unique(files.begin(), files.end()), files.end());
   std::string text = "# The stand-in case pack: every file written, one a line (docs/standin-pack.md).\n";
   for (const auto& f : files) text += f + "\n";
   write(kManifest, text);
@@ -94,6 +98,8 @@ const std::vector<Generator>& generators() {
       {"title", "the title, its background and the headphones notice (Vrim animations with atlases)", writeTitle},
       {"menus", "the vector movies of the options screen and the dialogue box", writeMenuMovies},
       {"videos", "the intro cutscene (FLV), in assets-vid-flv/", writeVideos},
+      {"cogs", "the gear puzzle: its place again with the board on the game layer, its sounds", writeCogs},
+      {"padlock", "the padlock: its movie (movies/puzzles/) and sounds", writePadlock},
   };
   return list;
 }
