@@ -93,7 +93,7 @@ std::string padlockMovie() {
   m.shape("Body", {Rect(-200, -100, 400, 230, "#6f6a64").rounded(24).outlined(4, ink::kInk)});
   m.text("Hint", TextSpec(380, 30)
                      .plain("Drag each wheel sideways to the code")
-                     .sized(20)
+                     .sized(17)
                      .coloured("#ffffff")
                      .aligned("center"));
   m.clip("Padlock", ClipSpec()
