@@ -891,7 +891,14 @@ void AreaScreen::handleTouchScreen(const std::vector<std::uint32_t>& pages, rt::
   rt::setTimeout(
       kExamineBoxDelayMs,
       [this, pages] {
-        if (isRunning) showExamineBox(pages);
+        if (!isRunning) return;
+        showExamineBox(pages);
+        // No box can come (its movie is missing or damaged): the place goes
+        // on answering, with the touch and the menu bar the tap took away.
+        if (!_examineBox || !_examineBoxGraphic) {
+          if (_menuPlayer) _menuPlayer->graphic->setVisible(true);
+          reEnableExamines();
+        }
       },
       lifetime().token());
 }
@@ -909,13 +916,9 @@ void AreaScreen::playExamineTap(rt::Point point) {
 
 void AreaScreen::showExamineBox(const std::vector<std::uint32_t>& pages) {
   if (!_examineBox || !_examineBoxGraphic || !screenManager) {
-    // The place goes on answering: a hotspot tap had taken the touch and
-    // the menu bar away for the box that cannot come.
     if (!noBoxTraced_)
       rt::trace("[AreaScreen.showExamineBox] the area has no examine box here; pages not shown", traceName());
     noBoxTraced_ = true;
-    if (_menuPlayer) _menuPlayer->graphic->setVisible(true);
-    reEnableExamines();
     return;
   }
   if (_menuPlayer) _menuPlayer->graphic->setVisible(false);

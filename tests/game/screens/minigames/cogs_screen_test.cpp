@@ -103,8 +103,9 @@ class Cogs : public CoreFixture {
     data.back = clipOf({timelineOf({frame({image(1, "scene", rt::Matrix{16, 0, 0, 12, -512, -384})})}, 1)});
     std::vector<AtlasTexture> textures{{"b1", 0, 0, 64, 64}};
     if (withBoard) {
+      // Image ids are ranks in the atlas's numbered textures: f0 is id 0.
       std::vector<LayerPtr> layers;
-      int id = 1;
+      int id = 0;
       for (const Placed& p : kBoard) {
         layers.push_back(image(id, p.path, rt::Matrix::translation(p.at.x, p.at.y), p.side / 2, p.side / 2));
         textures.push_back(
@@ -227,7 +228,11 @@ TEST_F(Cogs, aSpareLetGoAwayFromThePinsOrOverAnotherCogSlidesHomeUntouchable) {
     EXPECT_TRUE(spare->graphic->touchable());
     EXPECT_TRUE(game->_moveBackTweens.empty());
     for (const auto& pin : game->_pins) EXPECT_FALSE(pin->occupied);
-    manager().replaceScreen(bridge);
+    // Back to the bridge: popped once the bridge lies below.
+    if (manager().stackLength() > 1)
+      manager().popScreen();
+    else
+      manager().replaceScreen(bridge);
     settle();
   }
 }

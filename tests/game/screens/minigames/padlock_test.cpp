@@ -265,7 +265,11 @@ TEST_F(Padlock, aReleaseSnapsToTheNearestDigitTheShortWayAndEachSnapRunsTheTest)
       const int apart = std::abs(d - c.digit);
       EXPECT_LE(std::min(apart, 10 - apart), 1) << "no spin through the other digits: " << d;
     }
-    manager().replaceScreen(protest);
+    // Back to the protest: popped once the protest lies below.
+    if (manager().stackLength() > 1)
+      manager().popScreen();
+    else
+      manager().replaceScreen(protest);
     settle();
   }
 }
