@@ -232,6 +232,7 @@ void AreaScreen::resetStatics() {
   _examineTapAnimation.reset();
   _aliasesRegistered = false;
   lastBuiltAreaID_.reset();
+  wentBackToOther_ = false;
 }
 
 AreaScreen::AreaScreen() {
@@ -348,6 +349,7 @@ void AreaScreen::enterStart(const Ptr& oldScreen) {
     return;
   }
   lastBuiltAreaID_ = record->id;
+  wentBackToOther_ = false;
   if (!boxMovieName_.empty()) _examineBoxGraphic = getLoadedMovie(boxMovieName_);
   buildLayers(*record);
 
@@ -377,6 +379,10 @@ void AreaScreen::goBackUnbuilt(const Ptr& oldScreen) {
   // back itself: a pop would leave nothing on show.
   if (screenManager->currentOperation() == ScreenManager::REPLACE) {
     if (Ptr back = screenToGoBackTo(oldScreen)) {
+      // A screen that is no area may hand over to this area again (a video
+      // that cannot play either): it is gone back to once until an area is
+      // built, so the two never take turns for good.
+      if (!dynamic_cast<const AreaScreen*>(back.get())) wentBackToOther_ = true;
       rt::trace(why + "; back to", back->traceName(), "from", traceName());
       screenManager->replaceScreen(back);
       return;
@@ -400,7 +406,7 @@ AbstractScreen::Ptr AreaScreen::screenToGoBackTo(const Ptr& oldScreen) const {
     auto last = areaByID(*lastBuiltAreaID_);
     if (last && usable(last->screen)) return last->screen;
   }
-  return usable(oldScreen) ? oldScreen : nullptr;
+  return !wentBackToOther_ && usable(oldScreen) ? oldScreen : nullptr;
 }
 
 void AreaScreen::buildLayers(const Area& record) {

@@ -327,12 +327,16 @@ class AreaScreen : public GpuScreen {
   // An area that cannot be built goes back: pushed, to the screen below;
   // in another's place, to the screen it replaced when that is an area, else
   // the last area built, else the screen it replaced (never a menu, nor an
-  // area that could not be built either); traced with the file.
+  // area that could not be built either, and a screen that is no area once
+  // until an area is built); traced with the file.
   void goBackUnbuilt(const Ptr& oldScreen);
   Ptr screenToGoBackTo(const Ptr& oldScreen) const;
 
   // The id of the last area whose screen was built.
   inline static std::optional<std::uint32_t> lastBuiltAreaID_;
+  // An unbuilt area went back to a screen that is no area since the last
+  // area was built: the next one does not.
+  inline static bool wentBackToOther_ = false;
   bool loadFailed_ = false;
   // The file that could not be read ("" when all were).
   std::string failedFile_;

@@ -274,6 +274,14 @@ TEST_F(AreaWalking, anAreaThatCannotBeBuiltGoesBackToTheNoticeItReplacedAndNever
       << testing::PrintToString(traces.lines());
   EXPECT_EQ(stackNames(), (std::vector<std::string>{"notice"}));
   EXPECT_TRUE(notice->isRunning);
+  // Handed the broken area again before any area was built (a notice or a
+  // video that hands over by itself), it goes back no more: the two never
+  // take turns for good.
+  traces.clear();
+  replace(area1);
+  EXPECT_TRUE(traces.contains("(img/areas/area1/area1Back); back to the screen below"))
+      << testing::PrintToString(traces.lines());
+  EXPECT_EQ(manager().currentOperation(), ScreenManager::NONE);
 
   // The dock breaks while it shows, then the player walks into a broken
   // area: back to the dock, which cannot be built either and stays.
