@@ -94,7 +94,20 @@ class PlaythroughScript : public ::testing::Test {
     if (!play->waitForScreen(dock())) return nullptr;
     play->wait(10);
     play->shot("dock");
+    if (!readTheBox("dock arrival")) return nullptr;
     return title;
+  }
+
+  // Reads an open examine box to its end (its next button), then waits for
+  // touch to come back; true when no box is open.
+  bool readTheBox(const std::string& step) {
+    for (int page = 0; page < 30 && play->find("next"); ++page) {
+      if (page == 0) play->shot(step);
+      if (!play->tap("next")) return false;
+      play->wait(3);
+    }
+    play->wait(6);  // touch comes back 100 ms after the box
+    return !play->find("next");
   }
 
   // From a main area to its neighbour of that record name, as a player
