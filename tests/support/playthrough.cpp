@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "framework/data/game_data.h"
 #include "framework/screens/area/area_screen.h"
 #include "game/screens/title/headphones_screen.h"
 #include "game/screens/title/title_screen.h"
@@ -268,6 +270,105 @@ void Playthrough::tapAt(rt::Point design) {
 void Playthrough::type(std::string_view text) {
   driver_->type(text);
   wait(1);
+}
+
+// ---- Drags.
+
+void Playthrough::press(rt::Point design) {
+  driver_->pointerMove(design.x, design.y);
+  driver_->pointerDown(design.x, design.y);
+  wait(1);
+}
+
+void Playthrough::moveTo(rt::Point design) {
+  driver_->pointerMove(design.x, design.y);
+  wait(1);
+}
+
+void Playthrough::release(rt::Point design) {
+  driver_->pointerUp(design.x, design.y);
+  wait(2);
+}
+
+bool Playthrough::drag(std::string_view from, rt::Point to, int frames) {
+  const auto found = find(from);
+  if (!found) {
+    ADD_FAILURE() << "nothing named \"" << from
+                  << "\" to drag; on top: " << (top() ? top()->traceName() : std::string("nothing"));
+    return false;
+  }
+  drag(found->middle(), to, frames);
+  return true;
+}
+
+bool Playthrough::drag(std::string_view from, std::string_view to, int frames) {
+  const auto target = find(to);
+  if (!target) {
+    ADD_FAILURE() << "nothing named \"" << to << "\" to drag to";
+    return false;
+  }
+  return drag(from, target->middle(), frames);
+}
+
+void Playthrough::drag(rt::Point from, rt::Point to, int frames) { dragAlong({from, to}, frames); }
+
+void Playthrough::hold(rt::Point at, int frames) { dragAlong({at}, 1, frames); }
+
+void Playthrough::dragAlong(const std::vector<rt::Point>& points, int framesPerLeg, int holdAtEnd) {
+  if (points.empty()) return;
+  press(points.front());
+  const int legs = std::max(framesPerLeg, 1);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const rt::Point a = points[i - 1], b = points[i];
+    for (int step = 1; step <= legs; ++step)
+      moveTo({a.x + (b.x - a.x) * step / legs, a.y + (b.y - a.y) * step / legs});
+  }
+  if (holdAtEnd > 0) wait(holdAtEnd);
+  release(points.back());
+}
+
+std::vector<rt::Point> Playthrough::arc(rt::Point centre, double radius, double from, double to, int steps) {
+  std::vector<rt::Point> out;
+  const int n = std::max(steps, 1);
+  for (int i = 0; i <= n; ++i) {
+    const double angle = from + (to - from) * i / n;
+    out.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+  }
+  return out;
+}
+
+// ---- Hotspots.
+
+std::vector<Playthrough::Hotspot> Playthrough::hotspotsOf(const AreaExamineData& grid) {
+  std::vector<Hotspot> out;
+  for (std::size_t k = 1; k < grid.examineFrames.size(); ++k) {
+    if (grid.examineFrames[k].empty()) continue;
+    double sx = 0, sy = 0;
+    int cells = 0;
+    for (std::size_t column = 0; column < grid.examineLookup.size(); ++column) {
+      const auto& rows = grid.examineLookup[column].bytes();
+      for (std::size_t row = 0; row < rows.size(); ++row)
+        if (rows[row] == k) sx += static_cast<double>(column), sy += static_cast<double>(row), ++cells;
+    }
+    if (cells == 0) continue;
+    out.push_back({k,
+                   grid.examineFrames[k],
+                   {grid.examineOffsetX + sx / cells * grid.examineFidelity,
+                    grid.examineOffsetY + sy / cells * grid.examineFidelity}});
+  }
+  return out;
+}
+
+std::optional<rt::Point> Playthrough::hotspotOf(std::uint32_t areaID,
+                                                const std::vector<std::uint32_t>& pages) {
+  const auto area = GameData::areaList ? GameData::areaList->byID(areaID) : nullptr;
+  if (area && area->examineData)
+    for (const Hotspot& spot : hotspotsOf(*area->examineData))
+      if (spot.pages == pages) return spot.middle;
+  std::string wanted;
+  for (std::uint32_t page : pages) wanted += (wanted.empty() ? "" : ", ") + std::to_string(page);
+  ADD_FAILURE() << "no hotspot of area " << areaID << " opens [" << wanted << "]";
+  return std::nullopt;
 }
 
 // ---- Pictures.

@@ -31,6 +31,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "framework/data/areas/area_examine_data.h"
 #include "game/game_session.h"
 #include "library/screens/screen_manager.h"
 #include "library/vrim/player/vrim_player.h"
@@ -114,6 +115,44 @@ class Playthrough {
   void tapAt(rt::Point design);
   // Types the text as key-downs, then runs a frame.
   void type(std::string_view text);
+
+  // ---- Drags. A drag is a press, the pointer moved a frame a step, and the
+  // release at the end, then two frames (the release's glide or snap goes on
+  // by itself: wait for it).
+  // The pieces, for a script that does something while the press is held.
+  void press(rt::Point design);
+  void moveTo(rt::Point design);
+  void release(rt::Point design);
+  // From the middle of what `from` names to a point (or to the middle of
+  // what `to` names) in a straight line over `frames` frames. False (a
+  // failure) when either is not found.
+  bool drag(std::string_view from, rt::Point to, int frames = 4);
+  bool drag(std::string_view from, std::string_view to, int frames = 4);
+  void drag(rt::Point from, rt::Point to, int frames = 4);
+  // A press held still for `frames` frames, then released.
+  void hold(rt::Point at, int frames);
+  // A press at the first point, the pointer through each further one
+  // (`framesPerLeg` frames from one to the next, in a straight line), held
+  // `holdAtEnd` frames at the last, then released there. Nothing for an
+  // empty list.
+  void dragAlong(const std::vector<rt::Point>& points, int framesPerLeg = 1, int holdAtEnd = 0);
+  // `steps` + 1 points on the arc round `centre` from one angle to another
+  // (radians, clockwise on the screen since y points down), both ends in:
+  // a handle turned or a reel wound.
+  static std::vector<rt::Point> arc(rt::Point centre, double radius, double from, double to, int steps);
+
+  // ---- Hotspots, from the area's own examine grid (its back-layer units,
+  // which are design units while the back layer is unmoved).
+  struct Hotspot {
+    std::size_t number;                // its index in the grid's page lists
+    std::vector<std::uint32_t> pages;  // the pages it opens
+    rt::Point middle;                  // the middle of its cells
+  };
+  // Every hotspot of the grid, in its numbering.
+  static std::vector<Hotspot> hotspotsOf(const AreaExamineData& grid);
+  // The middle of the hotspot of that area that opens exactly `pages`
+  // (a failure when there is none, or no such area or grid).
+  static std::optional<rt::Point> hotspotOf(std::uint32_t areaID, const std::vector<std::uint32_t>& pages);
 
   // ---- Pictures.
   // Saves the stage as build/shots/<name>/NN-<step>.png (NN counts the

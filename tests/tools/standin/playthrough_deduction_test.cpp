@@ -41,38 +41,10 @@ class DeductionPlaythrough : public PlaythroughScript {
     return GameData::clueList->byID(clueID)->info.get(fact);
   }
 
-  // The middle of the hotspot that opens exactly `pages`, from the area's
-  // own examine grid (back-layer units, which are design units here).
-  static std::optional<rt::Point> hotspotOf(std::uint32_t areaID, const std::vector<std::uint32_t>& pages) {
-    const auto& grid = GameData::areaList->byID(areaID)->examineData;
-    if (!grid) return std::nullopt;
-    double sx = 0, sy = 0;
-    int n = 0;
-    for (double y = -380; y < 380; y += 4)
-      for (double x = -508; x < 508; x += 4)
-        if (const auto* found = grid->getFrames(x, y); found && *found == pages) sx += x, sy += y, ++n;
-    if (n == 0) return std::nullopt;
-    return rt::Point{sx / n, sy / n};
-  }
-
-  // A press on what `from` names, the pointer moved to `to` over a few
-  // frames, the release there and the glide after it.
+  // A drag that lets the item glide into its slot.
   bool drag(const std::string& from, rt::Point to) {
-    const auto found = play->find(from);
-    if (!found) {
-      ADD_FAILURE() << "nothing named " << from << " to drag";
-      return false;
-    }
-    const rt::Point a = found->middle();
-    play->driver().pointerMove(a.x, a.y);
-    play->driver().pointerDown(a.x, a.y);
-    play->wait(1);
-    for (int step = 1; step <= 4; ++step) {
-      play->driver().pointerMove(a.x + (to.x - a.x) * step / 4, a.y + (to.y - a.y) * step / 4);
-      play->wait(1);
-    }
-    play->driver().pointerUp(to.x, to.y);
-    play->wait(10);
+    if (!play->drag(from, to)) return false;
+    play->wait(8);
     return true;
   }
   // Quick taps on the reel's lower part (each brings the next statement)
@@ -102,7 +74,7 @@ TEST_F(DeductionPlaythrough, chapterOneGateTheDeductionAndChapterTwo) {
       << "the arrival saved";
 
   // The hotspot of page 2: its marker finds the photo.
-  const auto spot = hotspotOf(ZMAreas::ID_AREA_E_Clearing, {2});
+  const auto spot = Playthrough::hotspotOf(ZMAreas::ID_AREA_E_Clearing, {2});
   ASSERT_TRUE(spot);
   play->tapAt(*spot);
   play->wait(12);  // a quarter of a second to the box

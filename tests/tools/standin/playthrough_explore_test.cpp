@@ -3,8 +3,8 @@
 // travels back by the map and looks into the options, with a picture of
 // every step under build/shots/<script>/ (docs/playthrough.md).
 //
-// Sections: sounds heard; the slot on disk; the hotspots of a grid; the
-// script's fixture; the script.
+// Sections: sounds heard; the slot on disk; the script's fixture; the
+// script.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -134,35 +134,6 @@ std::optional<std::size_t> rowOf(const List& list, std::uint32_t id) {
   return std::nullopt;
 }
 
-// ---- The hotspots of a grid.
-
-struct Hotspot {
-  int number;
-  std::vector<std::uint32_t> pages;
-  rt::Point middle;  // back-layer units
-};
-
-// The hotspots in their numbering, each at the middle of its cells.
-std::vector<Hotspot> hotspotsOf(const AreaExamineData& grid) {
-  std::vector<Hotspot> out;
-  for (std::size_t k = 1; k < grid.examineFrames.size(); ++k) {
-    if (grid.examineFrames[k].empty()) continue;
-    double sx = 0, sy = 0;
-    int cells = 0;
-    for (std::size_t column = 0; column < grid.examineLookup.size(); ++column) {
-      const auto& rows = grid.examineLookup[column].bytes();
-      for (std::size_t row = 0; row < rows.size(); ++row)
-        if (rows[row] == k) sx += static_cast<double>(column), sy += static_cast<double>(row), ++cells;
-    }
-    if (cells == 0) continue;
-    out.push_back({static_cast<int>(k),
-                   grid.examineFrames[k],
-                   {grid.examineOffsetX + sx / cells * grid.examineFidelity,
-                    grid.examineOffsetY + sy / cells * grid.examineFidelity}});
-  }
-  return out;
-}
-
 // The examine box of an area screen (the screen's own; read as a subclass
 // may).
 struct AreaParts : AreaScreen {
@@ -200,7 +171,7 @@ class PlaythroughExplore : public PlaythroughScript {
   // Taps the hotspot, waits for the box and pictures its first page; then
   // presses "next" until the box closes. Gives the names of the markers its
   // pages carried, in order.
-  std::vector<std::string> examine(AreaScreen& screen, const Hotspot& hotspot) {
+  std::vector<std::string> examine(AreaScreen& screen, const Playthrough::Hotspot& hotspot) {
     std::vector<std::string> markers;
     play->tapAt(hotspot.middle);
     CentralBox* box = AreaParts::box(screen);
@@ -255,7 +226,7 @@ TEST_F(PlaythroughExplore, examinesTheDockWalksOnTravelsBackByMapAndVisitsTheOpt
   const auto known = factsKnown();
   std::string found;
   unsigned taps = 0;
-  for (const Hotspot& hotspot : hotspotsOf(*dockArea->examineData)) {
+  for (const Playthrough::Hotspot& hotspot : Playthrough::hotspotsOf(*dockArea->examineData)) {
     sounds->clear();
     for (const std::string& marker : examine(*dock, hotspot))
       if (!known.contains(marker) && factsKnown().contains(marker)) found = marker;

@@ -60,17 +60,6 @@ class TalkPlaythrough : public PlaythroughScript {
     return v && std::holds_alternative<BoolList>(*v) && std::get<BoolList>(*v).get(index);
   }
 
-  // The middle of a place's hotspot (numbered from 1), where the pack draws it.
-  static rt::Point hotspot(std::uint32_t areaID, std::size_t number) {
-    for (const auto& place : standin::placesOf(*GameData::areaList)) {
-      if (place.area->id != areaID) continue;
-      const auto rect = standin::layoutScene(place).hotspots.at(number - 1);
-      return {rect.x + rect.width / 2, rect.y + rect.height / 2};
-    }
-    ADD_FAILURE() << "no place " << areaID;
-    return {0, 0};
-  }
-
   // "#rrggbb" of a picture's pixel (0xAARRGGBB).
   static std::string hexOf(std::uint32_t argb) {
     char out[8];
@@ -150,7 +139,8 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
     const auto figure = play->find(burle->name);
     ASSERT_TRUE(figure);
     const rt::Point at = play->driver().designToStage(figure->middle());
-    const std::uint32_t drawn = play->driver().screenshot().at(static_cast<int>(at.x), static_cast<int>(at.y));
+    const std::uint32_t drawn =
+        play->driver().screenshot().at(static_cast<int>(at.x), static_cast<int>(at.y));
     EXPECT_EQ(hexOf(drawn), standin::characterColour(burle->id)) << "his body in the clearing";
   }
 
@@ -159,7 +149,9 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
   const auto photo = standin::markerOnPage(clearing->id, 2);
   ASSERT_TRUE(photo);
   ASSERT_EQ(photo->id, ZMClues::ID_BW_PHOTO);
-  play->tapAt(hotspot(clearing->id, 2));
+  const auto pageTwo = Playthrough::hotspotOf(clearing->id, {2});
+  ASSERT_TRUE(pageTwo);
+  play->tapAt(*pageTwo);
   play->wait(15);
   play->shot("clearing page 2");
   EXPECT_TRUE(known(*photo)) << named(*photo);
@@ -213,10 +205,11 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
     ASSERT_TRUE(slot);
     const SavedObject* saved = savedChar(*slot, C::ID_BURLE);
     EXPECT_TRUE(savedFlag(saved, "hasFound")) << "met, on disk";
-    for (const Fact& f : meeting) EXPECT_TRUE(savedEntry(saved, "info", f.number - 1)) << named(f) << " on disk";
+    for (const Fact& f : meeting)
+      EXPECT_TRUE(savedEntry(saved, "info", f.number - 1)) << named(f) << " on disk";
   }
-  const auto portrait = std::dynamic_pointer_cast<rt::display::MovieClip>(
-      menu()->menuClip()->getChildByName("character"));
+  const auto portrait =
+      std::dynamic_pointer_cast<rt::display::MovieClip>(menu()->menuClip()->getChildByName("character"));
   ASSERT_TRUE(portrait);
   EXPECT_EQ(portrait->currentFrameLabel(), burle->name);
 
@@ -256,7 +249,8 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
       play->shot("topic " + std::to_string(n) + " asks for a clue");
 
       // The wrong clue: the line before the request again, and no fact.
-      ASSERT_TRUE(presentThroughThePicker(ZMClues::ID_BW_PHOTO, "topic " + std::to_string(n) + " wrong clue"));
+      ASSERT_TRUE(
+          presentThroughThePicker(ZMClues::ID_BW_PHOTO, "topic " + std::to_string(n) + " wrong clue"));
       {
         const int at = talk()->convo()->currentFrame();
         EXPECT_GE(at, lastLine) << "replays the last line";
@@ -271,7 +265,8 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
 
       // The right clue: the answer plays from the frame after the request
       // and says its fact.
-      ASSERT_TRUE(presentThroughThePicker(ZMClues::ID_POLICE_FILE, "topic " + std::to_string(n) + " right clue"));
+      ASSERT_TRUE(
+          presentThroughThePicker(ZMClues::ID_POLICE_FILE, "topic " + std::to_string(n) + " right clue"));
       EXPECT_GT(talk()->convo()->currentFrame(), request) << "plays on past the request";
       ASSERT_TRUE(play->waitForScreen(talk()));
       ASSERT_TRUE(playOn([&] { return known(answered); }));
@@ -284,7 +279,8 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
     EXPECT_EQ(stateOf(button), TalkingOptionsScreen::STATE_SEEN);
     const auto slot = slotOnDisk(1);
     ASSERT_TRUE(slot);
-    EXPECT_TRUE(savedEntry(savedChar(*slot, C::ID_BURLE), "hasTalkedOptions", static_cast<std::size_t>(n - 1)))
+    EXPECT_TRUE(
+        savedEntry(savedChar(*slot, C::ID_BURLE), "hasTalkedOptions", static_cast<std::size_t>(n - 1)))
         << "heard, on disk";
   }
   EXPECT_EQ(asked, 2) << "chapter 1 opens topics 1 and 2";
