@@ -280,14 +280,20 @@ class PlaythroughScript : public ::testing::Test {
 
     if (!tryToWalkTo(crossroads->name)) return nullptr;
     EXPECT_EQ(readTheBoxWhenItOpens("the gate is shut"), std::vector<std::uint32_t>{11});
-    if (!play->waitForScreen(ZMAreas::MINIGAME_Gate->screen)) return nullptr;
-    play->wait(10);
-    play->shot("the gate puzzle");
-    // STANDING IN until the gate puzzle is playable: the latch it opens.
-    ZMAreas::MINIGAME_Gate->hasSolved = true;
-    if (!play->tap("backButton") || !play->waitForScreen(entrance->screen)) return nullptr;
-    play->wait(5);
+    if (!solveDirectly(ZMAreas::MINIGAME_Gate, entrance)) return nullptr;
     return walkTo(crossroads->name);
+  }
+  // A puzzle not yet playable on the pack, on top: STANDING IN until it is,
+  // its solved flag is set here, as its win will set it; its back button
+  // returns to its area.
+  bool solveDirectly(const std::shared_ptr<Area>& puzzle, const std::shared_ptr<Area>& parent) {
+    if (!play->waitForScreen(puzzle->screen)) return false;
+    play->wait(10);
+    play->shot(puzzle->name + " puzzle");
+    puzzle->hasSolved = true;
+    if (!play->tap("backButton") || !play->waitForScreen(parent->screen)) return false;
+    play->wait(5);
+    return true;
   }
   // The crossroads' tutorial: [11, 12], the intro deduction solved, then
   // [13, 14] and the tutorial marked.
@@ -301,11 +307,14 @@ class PlaythroughScript : public ::testing::Test {
     return !::testing::Test::HasFatalFailure();
   }
   // From the Dock to the clearing once the suspects have come: the
-  // entrance and the crossroads as above, the protest, the clearing, the
+  // entrance and the crossroads as above (the tutorial in the run's first
+  // game only), the protest, the clearing, the
   // outside office's page 5 (its note 1), back to the clearing, where the
   // suspects' remark comes 2 s after the arrival. Gives the clearing.
   std::shared_ptr<Area> toTheClearing() {
-    if (!toTheCrossroads() || !crossroadsTutorial()) return nullptr;
+    // The tutorial flags are the run's: a later new game has no tutorial.
+    const bool tutorialDue = !GameData::shownTut.get(1);
+    if (!toTheCrossroads() || (tutorialDue && !crossroadsTutorial())) return nullptr;
     const auto& areas = *GameData::areaList;
     const auto clearing = areas.byID(ZMAreas::ID_AREA_E_Clearing);
     const auto office = areas.byID(ZMAreas::ID_AREA_L_Outside_Office);
