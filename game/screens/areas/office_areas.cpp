@@ -1,4 +1,4 @@
-// The outside office, then the office.
+// What both share, the outside office, then the office.
 #include "game/screens/areas/office_areas.h"
 
 #include "framework/data/game_data.h"
@@ -18,6 +18,20 @@ bool startsAt(const std::vector<std::uint32_t>& pages, std::uint32_t page) {
 
 }  // namespace
 
+// ---- Locked in.
+
+void LockingArea::enterFinish(const Ptr& oldScreen) {
+  AreaScript::enterFinish(oldScreen);
+  if (!lockedIn_) return;
+  lockedIn_ = false;
+  showExamineBox({lockedPage_});
+}
+
+void LockingArea::refusePick(ScreenManager& sm) {
+  lockedIn_ = true;
+  sm.popScreen(std::make_shared<SlideOut>(kMapCloseSeconds, false));
+}
+
 // ---- The outside office.
 
 void AreaLOutsideOffice::enterStart(const Ptr& oldScreen) {
@@ -26,19 +40,12 @@ void AreaLOutsideOffice::enterStart(const Ptr& oldScreen) {
   renderAll();
 }
 
-void AreaLOutsideOffice::enterFinish(const Ptr& oldScreen) {
-  AreaScript::enterFinish(oldScreen);
-  if (!lockedIn_) return;
-  lockedIn_ = false;
-  showExamineBox({15});
-}
-
 void AreaLOutsideOffice::handleWalkToNewArea(const std::shared_ptr<Area>& newArea) {
   if (is(newArea, ZMAreas::AREA_M_Office)) {
     if (!found(ZMClues::OFFICE_KEY)) return showExamineBox({9, 10});
     if (!solved(ZMAreas::MINIGAME_Key)) return showExamineBox({11});
   }
-  if (is(newArea, ZMAreas::AREA_E_Clearing) && !officeNoteFound()) return showExamineBox({15});
+  if (is(newArea, ZMAreas::AREA_E_Clearing) && !officeNoteFound()) return showExamineBox({kLockedPage});
   AreaScript::handleWalkToNewArea(newArea);
 }
 
@@ -62,10 +69,7 @@ void AreaLOutsideOffice::handleExamine(std::uint32_t page) {
 }
 
 void AreaLOutsideOffice::onSelectMapLocation(int areaID, ScreenManager& sm) {
-  if (!officeNoteFound()) {
-    lockedIn_ = true;
-    return sm.popScreen(std::make_shared<SlideOut>(kMapCloseSeconds, false));
-  }
+  if (!officeNoteFound()) return refusePick(sm);
   if (!suspectsCame())
     return AreaScript::onSelectMapLocation(static_cast<int>(ZMAreas::ID_AREA_E_Clearing), sm);
   AreaScript::onSelectMapLocation(areaID, sm);
@@ -81,15 +85,8 @@ void AreaLOutsideOffice::handleTouchScreen(const std::vector<std::uint32_t>& pag
 
 // ---- The office.
 
-void AreaMOffice::enterFinish(const Ptr& oldScreen) {
-  AreaScript::enterFinish(oldScreen);
-  if (!lockedIn_) return;
-  lockedIn_ = false;
-  showExamineBox({24});
-}
-
 void AreaMOffice::handleWalkToNewArea(const std::shared_ptr<Area>& newArea) {
-  if (chapter() < kOpenChapter) return showExamineBox({24});
+  if (chapter() < kOpenChapter) return showExamineBox({kDoorPage});
   AreaScript::handleWalkToNewArea(newArea);
 }
 
@@ -100,10 +97,7 @@ void AreaMOffice::handleExamine(std::uint32_t page) {
 }
 
 void AreaMOffice::onSelectMapLocation(int areaID, ScreenManager& sm) {
-  if (chapter() < kOpenChapter) {
-    lockedIn_ = true;
-    return sm.popScreen(std::make_shared<SlideOut>(kMapCloseSeconds, false));
-  }
+  if (chapter() < kOpenChapter) return refusePick(sm);
   AreaScript::onSelectMapLocation(areaID, sm);
 }
 
