@@ -4,6 +4,10 @@
 // and the steps several scripts share (a new game to the Dock, walking,
 // reading boxes, conversations and deductions played through, the way to the
 // clearing, the slot as it is on disk).
+//
+// Sections of the class: the title, slots and the Dock; boxes, walking and
+// hotspots; conversations; deductions; the way to the clearing; the slot on
+// disk.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,6 +65,7 @@ class PlaythroughScript : public ::testing::Test {
                ? title->title()->player->getCurrentFrameLabel("saveSlot" + std::to_string(n))
                : std::string("(no title)");
   }
+  // ---- The title, slots and the Dock.
   std::shared_ptr<AbstractScreen> dock() const {
     return GameData::areaList ? GameData::areaList->byID(ZMAreas::ID_AREA_A_Dock)->screen : nullptr;
   }
@@ -118,6 +123,7 @@ class PlaythroughScript : public ::testing::Test {
     return title;
   }
 
+  // ---- Boxes, walking and hotspots.
   // Reads an open examine box to its end (its next button), then waits for
   // touch to come back; true when no box is open. `pages` gets the pages
   // read when the box is the top area's.
@@ -346,6 +352,7 @@ class PlaythroughScript : public ::testing::Test {
     return on ? on->page : 0;
   }
 
+  // ---- The slot on disk.
   // Slot n as the store's file on disk holds it now (none when the file or
   // the slot cannot be read).
   std::shared_ptr<SaveData> slotOnDisk(std::size_t n) const {
