@@ -284,213 +284,213 @@ class AreaMaker {
       if (art.areaID == place_.area->id)
         return art.draw([this](PicturePtr p) { return add(Layer::Game, std::move(p)); });
     return nullptr;
-    // The pictures a character's timeline holds besides its pose ("sally.back"),
-    // as strips along the figure's foot.
-    std::vector<std::pair<int, std::string>> innerPicturesOf(const std::string& who, int w) {
-      std::vector<std::pair<int, std::string>> out;
-      for (const PropRow& prop : propsOf(place_.area->id, Layer::Char)) {
-        const auto dot = prop.path.find('.');
-        if (dot == std::string::npos || prop.path.substr(0, dot) != who) continue;
-        const std::string leaf = prop.path.substr(dot + 1);
-        out.emplace_back(add(Layer::Char, paintPlate(w, kStripH, Colour{0.1, 0.1, 0.12, 0.6}, leaf, who, 0)),
-                         leaf);
-      }
-      return out;
-    }
+  }
 
-    // The named props of a layer (prop_table.h) in a row at height y: an
-    // animated prop is a mote bobbing up and down, a two-frame prop a plate
-    // that says shut or open, a picture a plate with its name. A dotted path
-    // nests its last piece in a timeline named by the first.
-    void addProps(ClipBuilder & b, Layer layer, double y) {
-      std::map<std::string, int> holders;
-      double x = layer == Layer::Back ? 120 : -420;
-      for (const PropRow& prop : propsOf(place_.area->id, layer)) {
-        const auto dot = prop.path.find('.');
-        int holder = ClipBuilder::kMain;
-        if (dot != std::string::npos) {
-          const std::string outer = prop.path.substr(0, dot);
-          auto it = holders.find(outer);
-          if (it == holders.end()) {
-            it = holders.emplace(outer, b.timeline(1)).first;
-            b.child(ClipBuilder::kMain, 1, it->second, outer);
-          }
-          holder = it->second;
-        }
-        const std::string leaf = dot == std::string::npos ? prop.path : prop.path.substr(dot + 1);
-        x += placeProp(b, layer, prop, holder, leaf, x, y);
-      }
+  // The pictures a character's timeline holds besides its pose ("sally.back"),
+  // as strips along the figure's foot.
+  std::vector<std::pair<int, std::string>> innerPicturesOf(const std::string& who, int w) {
+    std::vector<std::pair<int, std::string>> out;
+    for (const PropRow& prop : propsOf(place_.area->id, Layer::Char)) {
+      const auto dot = prop.path.find('.');
+      if (dot == std::string::npos || prop.path.substr(0, dot) != who) continue;
+      const std::string leaf = prop.path.substr(dot + 1);
+      out.emplace_back(add(Layer::Char, paintPlate(w, kStripH, Colour{0.1, 0.1, 0.12, 0.6}, leaf, who, 0)),
+                       leaf);
     }
+    return out;
+  }
 
-    // One prop; how much room it took along the row.
-    double placeProp(ClipBuilder & b, Layer layer, const PropRow& prop, int holder, const std::string& leaf,
-                     double x, double y) {
-      const Colour plate{0.35, 0.25, 0.18};
-      switch (prop.kind) {
-        case PropKind::Animated: {
-          const int frames = animatedPropFrames();
-          const int mote = add(layer, paintMote(22, hsv(hue_ + 0.25, 0.5, 1)));
-          const int t = b.timeline(frames);
-          for (int f = 1; f <= frames; ++f)
-            b.image(t, f, mote, "mote", x, y + 8 * std::sin(f * 6 * M_PI / frames));
-          b.child(holder, 1, t, leaf);
-          return 60;
+  // The named props of a layer (prop_table.h) in a row at height y: an
+  // animated prop is a mote bobbing up and down, a two-frame prop a plate
+  // that says shut or open, a picture a plate with its name. A dotted path
+  // nests its last piece in a timeline named by the first.
+  void addProps(ClipBuilder& b, Layer layer, double y) {
+    std::map<std::string, int> holders;
+    double x = layer == Layer::Back ? 120 : -420;
+    for (const PropRow& prop : propsOf(place_.area->id, layer)) {
+      const auto dot = prop.path.find('.');
+      int holder = ClipBuilder::kMain;
+      if (dot != std::string::npos) {
+        const std::string outer = prop.path.substr(0, dot);
+        auto it = holders.find(outer);
+        if (it == holders.end()) {
+          it = holders.emplace(outer, b.timeline(1)).first;
+          b.child(ClipBuilder::kMain, 1, it->second, outer);
         }
-        case PropKind::TwoFrames: {
-          const int t = b.timeline(2);
-          b.image(t, 1, add(layer, paintPlate(kPropW, kButtonH, plate, leaf, "shut", 0)), "shut", x, y);
-          b.image(t, 2, add(layer, paintPlate(kPropW, kButtonH, plate, leaf, "open", 0)), "open", x, y);
-          b.child(holder, 1, t, leaf);
-          return kPropW + 10;
-        }
-        case PropKind::Picture:
-          b.image(holder, 1, add(layer, paintPlate(kPropW, kButtonH, plate, leaf, "", 0)), leaf, x, y);
-          return kPropW + 10;
+        holder = it->second;
       }
-      return 0;
+      const std::string leaf = dot == std::string::npos ? prop.path : prop.path.substr(dot + 1);
+      x += placeProp(b, layer, prop, holder, leaf, x, y);
     }
+  }
 
-    // "hint1" … one sparkle per hint page, at the corner of the hotspot that
-    // shows that page; a page that only a script shows gets its sparkle in
-    // the free band at the top centre, away from every hotspot.
-    std::shared_ptr<VrimClip> hints() {
-      const auto& pages = place_.area->hintsExamines;
-      if (pages.empty()) return nullptr;
-      constexpr int kSize = 44, kPhases = 6;
-      ClipBuilder b;
-      std::vector<int> looks;
-      for (int k = 0; k < kPhases; ++k)
-        looks.push_back(add(Layer::Hint, paintSparkle(kSize, k / double(kPhases - 1))));
-      for (std::size_t i = 0; i < pages.size(); ++i) {
-        double x = -60 + 60 * static_cast<double>(i) - kSize / 2.0, y = -290 - kSize / 2.0;
-        for (std::size_t h = 0; h < place_.hotspots.size(); ++h) {
-          const auto& hs = place_.hotspots[h];
-          if (std::find(hs.begin(), hs.end(), pages[i]) != hs.end()) {
-            x = layout_.hotspots[h].right() - kSize * 0.7;
-            y = layout_.hotspots[h].top() - kSize * 0.3;
-            break;
-          }
-        }
-        const int t = b.timeline(2 * kPhases - 2);
-        for (int f = 1; f <= 2 * kPhases - 2; ++f) {
-          const int phase = f <= kPhases ? f - 1 : 2 * kPhases - 1 - f;
-          b.image(t, f, looks[static_cast<std::size_t>(phase)], "spark", x, y);
-        }
-        b.child(ClipBuilder::kMain, 1, t, "hint" + std::to_string(i + 1));
+  // One prop; how much room it took along the row.
+  double placeProp(ClipBuilder& b, Layer layer, const PropRow& prop, int holder, const std::string& leaf,
+                   double x, double y) {
+    const Colour plate{0.35, 0.25, 0.18};
+    switch (prop.kind) {
+      case PropKind::Animated: {
+        const int frames = animatedPropFrames();
+        const int mote = add(layer, paintMote(22, hsv(hue_ + 0.25, 0.5, 1)));
+        const int t = b.timeline(frames);
+        for (int f = 1; f <= frames; ++f)
+          b.image(t, f, mote, "mote", x, y + 8 * std::sin(f * 6 * M_PI / frames));
+        b.child(holder, 1, t, leaf);
+        return 60;
       }
-      return b.finish();
-    }
-
-    // One Vrim button per neighbour, named by the neighbour, on the side the
-    // path gives; neighbours without a side (or sharing one) line up on the left.
-    std::shared_ptr<VrimClip> arrows() {
-      if (place_.neighbours.empty()) return nullptr;
-      ClipBuilder b;
-      std::vector<unsigned> used;
-      int spare = 0;
-      for (const Neighbour& n : place_.neighbours) {
-        int dx = 0, dy = 0;
-        double x = 0, y = 0;
-        unsigned key = std::find(used.begin(), used.end(), n.key) == used.end() ? n.key : 0;
-        switch (key) {
-          case Area::KEY_LEFT:
-            dx = -1, x = -505, y = -kArrowH / 2.0;
-            break;
-          case Area::KEY_RIGHT:
-            dx = 1, x = 505 - kArrowW, y = -kArrowH / 2.0;
-            break;
-          case Area::KEY_UP:
-            dy = -1, x = -kArrowW / 2.0, y = -300;
-            break;
-          case Area::KEY_DOWN:
-            dy = 1, x = -kArrowW / 2.0, y = 190;
-            break;
-          default:
-            dx = -1, x = -505, y = 60 + (kArrowH + 8) * spare++;
-            key = 0;
-        }
-        if (key) used.push_back(key);
-        int looks[3];
-        for (int look = 0; look < 3; ++look)
-          looks[look] = add(Layer::Move, paintArrow(kArrowW, kArrowH, dx, dy, n.title, look));
-        b.button(ClipBuilder::kMain, 1, b.buttonSymbol(looks[0], looks[1], looks[2]), n.name, x, y);
+      case PropKind::TwoFrames: {
+        const int t = b.timeline(2);
+        b.image(t, 1, add(layer, paintPlate(kPropW, kButtonH, plate, leaf, "shut", 0)), "shut", x, y);
+        b.image(t, 2, add(layer, paintPlate(kPropW, kButtonH, plate, leaf, "open", 0)), "open", x, y);
+        b.child(holder, 1, t, leaf);
+        return kPropW + 10;
       }
-      return b.finish();
+      case PropKind::Picture:
+        b.image(holder, 1, add(layer, paintPlate(kPropW, kButtonH, plate, leaf, "", 0)), leaf, x, y);
+        return kPropW + 10;
     }
+    return 0;
+  }
 
-    int plateButton(ClipBuilder & b, const std::string& label, const std::string& small, Colour c) {
+  // "hint1" … one sparkle per hint page, at the corner of the hotspot that
+  // shows that page; a page that only a script shows gets its sparkle in
+  // the free band at the top centre, away from every hotspot.
+  std::shared_ptr<VrimClip> hints() {
+    const auto& pages = place_.area->hintsExamines;
+    if (pages.empty()) return nullptr;
+    constexpr int kSize = 44, kPhases = 6;
+    ClipBuilder b;
+    std::vector<int> looks;
+    for (int k = 0; k < kPhases; ++k)
+      looks.push_back(add(Layer::Hint, paintSparkle(kSize, k / double(kPhases - 1))));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      double x = -60 + 60 * static_cast<double>(i) - kSize / 2.0, y = -290 - kSize / 2.0;
+      for (std::size_t h = 0; h < place_.hotspots.size(); ++h) {
+        const auto& hs = place_.hotspots[h];
+        if (std::find(hs.begin(), hs.end(), pages[i]) != hs.end()) {
+          x = layout_.hotspots[h].right() - kSize * 0.7;
+          y = layout_.hotspots[h].top() - kSize * 0.3;
+          break;
+        }
+      }
+      const int t = b.timeline(2 * kPhases - 2);
+      for (int f = 1; f <= 2 * kPhases - 2; ++f) {
+        const int phase = f <= kPhases ? f - 1 : 2 * kPhases - 1 - f;
+        b.image(t, f, looks[static_cast<std::size_t>(phase)], "spark", x, y);
+      }
+      b.child(ClipBuilder::kMain, 1, t, "hint" + std::to_string(i + 1));
+    }
+    return b.finish();
+  }
+
+  // One Vrim button per neighbour, named by the neighbour, on the side the
+  // path gives; neighbours without a side (or sharing one) line up on the left.
+  std::shared_ptr<VrimClip> arrows() {
+    if (place_.neighbours.empty()) return nullptr;
+    ClipBuilder b;
+    std::vector<unsigned> used;
+    int spare = 0;
+    for (const Neighbour& n : place_.neighbours) {
+      int dx = 0, dy = 0;
+      double x = 0, y = 0;
+      unsigned key = std::find(used.begin(), used.end(), n.key) == used.end() ? n.key : 0;
+      switch (key) {
+        case Area::KEY_LEFT:
+          dx = -1, x = -505, y = -kArrowH / 2.0;
+          break;
+        case Area::KEY_RIGHT:
+          dx = 1, x = 505 - kArrowW, y = -kArrowH / 2.0;
+          break;
+        case Area::KEY_UP:
+          dy = -1, x = -kArrowW / 2.0, y = -300;
+          break;
+        case Area::KEY_DOWN:
+          dy = 1, x = -kArrowW / 2.0, y = 190;
+          break;
+        default:
+          dx = -1, x = -505, y = 60 + (kArrowH + 8) * spare++;
+          key = 0;
+      }
+      if (key) used.push_back(key);
       int looks[3];
       for (int look = 0; look < 3; ++look)
-        looks[look] = add(Layer::Menu, paintPlate(kButtonW, kButtonH, c, label, small, look));
-      return b.buttonSymbol(looks[0], looks[1], looks[2]);
+        looks[look] = add(Layer::Move, paintArrow(kArrowW, kArrowH, dx, dy, n.title, look));
+      b.button(ClipBuilder::kMain, 1, b.buttonSymbol(looks[0], looks[1], looks[2]), n.name, x, y);
     }
-
-    // The menu bar: "map" and "caseFiles" at the top, "options", "walk" (with
-    // "walk.inner" and its image "walk.inner.back") and "backButton" at the
-    // bottom, the picture "title" between them. The screen moves the map and
-    // options 1000 units left and the case files 1000 right to put them out
-    // of sight, so those sit on the sides they leave by.
-    std::shared_ptr<VrimClip> menu() {
-      ClipBuilder b;
-      const Colour bar{0.22, 0.30, 0.42};
-      const auto corner = [](double cx, double cy) {
-        return std::pair{cx - kButtonW / 2.0, cy - kButtonH / 2.0};
-      };
-      auto put = [&](const std::string& name, const std::string& label, const std::string& small, double cx,
-                     double cy) {
-        const auto [x, y] = corner(cx, cy);
-        b.button(ClipBuilder::kMain, 1, plateButton(b, label, small, bar), name, x, y);
-      };
-      auto at = [](const char* name) { return *menuButtonCentre(name); };
-      if (place_.walkAndMap) put("map", "Map", "", at("map").x, at("map").y);
-      put("caseFiles", "Case files", "", at("caseFiles").x, at("caseFiles").y);
-      put("options", "Options", "", at("options").x, at("options").y);
-      if (place_.backButton) put("backButton", "Back", "to the area", at("backButton").x, at("backButton").y);
-      if (place_.walkAndMap) {
-        const int inner = b.timeline(3);
-        const auto [x, y] = corner(at("walk").x, at("walk").y);
-        for (int f = 1; f <= 3; ++f) {
-          b.image(
-              inner, f,
-              add(Layer::Menu, paintPlate(kButtonW, kButtonH, Colour{0.20, 0.45, 0.25}, "Walk", "", f - 1)),
-              "back", x, y);
-        }
-        const int walk = b.timeline(2);
-        const int ring = add(Layer::Menu, paintRing(kRingW, kRingH, Colour{1, 0.85, 0.3}, "choose a way"));
-        b.child(walk, 1, inner, "inner");
-        b.image(walk, 2, ring, "ring", kSideX - kRingW / 2.0, kBottomY + kButtonH / 2.0 + 10 - kRingH, false);
-        b.child(walk, 2, inner, "inner");
-        b.child(ClipBuilder::kMain, 1, walk, "walk");
-      }
-      const int title = add(Layer::Menu, paintPlate(kTitleW, kTitleH, Colour{0.15, 0.13, 0.12, 0.85},
-                                                    place_.title, place_.area->name, 0));
-      b.image(ClipBuilder::kMain, 1, title, "title", -kTitleW / 2.0, kTitleY - kTitleH / 2.0);
-      return b.finish();
-    }
-
-    const Place& place_;
-    const FigureColours& colours_;
-    SceneLayout layout_;
-    double hue_;
-    std::map<std::string, AtlasBuilder> atlases_;
-  };
-
-  // ---- The record and the files ------------------------------------------------------
-
-  std::vector<std::uint8_t> encodeRecord(const std::array<std::shared_ptr<VrimClip>, 7>& clips) {
-    VrimFormatter::registerClasses();
-    AreaVrimData::registerClassAlias();
-    AreaVrimData data;
-    std::shared_ptr<VrimClip>* members[] = {&data.back, &data.anim, &data.char_, &data.game,
-                                            &data.hint, &data.move, &data.menu};
-    for (Layer l : kLayers) *members[static_cast<std::size_t>(l)] = clips[static_cast<std::size_t>(l)];
-    return rt::amf::encodeRecord(data);
+    return b.finish();
   }
+
+  int plateButton(ClipBuilder& b, const std::string& label, const std::string& small, Colour c) {
+    int looks[3];
+    for (int look = 0; look < 3; ++look)
+      looks[look] = add(Layer::Menu, paintPlate(kButtonW, kButtonH, c, label, small, look));
+    return b.buttonSymbol(looks[0], looks[1], looks[2]);
+  }
+
+  // The menu bar: "map" and "caseFiles" at the top, "options", "walk" (with
+  // "walk.inner" and its image "walk.inner.back") and "backButton" at the
+  // bottom, the picture "title" between them. The screen moves the map and
+  // options 1000 units left and the case files 1000 right to put them out
+  // of sight, so those sit on the sides they leave by.
+  std::shared_ptr<VrimClip> menu() {
+    ClipBuilder b;
+    const Colour bar{0.22, 0.30, 0.42};
+    const auto corner = [](double cx, double cy) {
+      return std::pair{cx - kButtonW / 2.0, cy - kButtonH / 2.0};
+    };
+    auto put = [&](const std::string& name, const std::string& label, const std::string& small, double cx,
+                   double cy) {
+      const auto [x, y] = corner(cx, cy);
+      b.button(ClipBuilder::kMain, 1, plateButton(b, label, small, bar), name, x, y);
+    };
+    auto at = [](const char* name) { return *menuButtonCentre(name); };
+    if (place_.walkAndMap) put("map", "Map", "", at("map").x, at("map").y);
+    put("caseFiles", "Case files", "", at("caseFiles").x, at("caseFiles").y);
+    put("options", "Options", "", at("options").x, at("options").y);
+    if (place_.backButton) put("backButton", "Back", "to the area", at("backButton").x, at("backButton").y);
+    if (place_.walkAndMap) {
+      const int inner = b.timeline(3);
+      const auto [x, y] = corner(at("walk").x, at("walk").y);
+      for (int f = 1; f <= 3; ++f) {
+        b.image(inner, f,
+                add(Layer::Menu, paintPlate(kButtonW, kButtonH, Colour{0.20, 0.45, 0.25}, "Walk", "", f - 1)),
+                "back", x, y);
+      }
+      const int walk = b.timeline(2);
+      const int ring = add(Layer::Menu, paintRing(kRingW, kRingH, Colour{1, 0.85, 0.3}, "choose a way"));
+      b.child(walk, 1, inner, "inner");
+      b.image(walk, 2, ring, "ring", kSideX - kRingW / 2.0, kBottomY + kButtonH / 2.0 + 10 - kRingH, false);
+      b.child(walk, 2, inner, "inner");
+      b.child(ClipBuilder::kMain, 1, walk, "walk");
+    }
+    const int title = add(Layer::Menu, paintPlate(kTitleW, kTitleH, Colour{0.15, 0.13, 0.12, 0.85},
+                                                  place_.title, place_.area->name, 0));
+    b.image(ClipBuilder::kMain, 1, title, "title", -kTitleW / 2.0, kTitleY - kTitleH / 2.0);
+    return b.finish();
+  }
+
+  const Place& place_;
+  const FigureColours& colours_;
+  SceneLayout layout_;
+  double hue_;
+  std::map<std::string, AtlasBuilder> atlases_;
+};
+
+// ---- The record and the files ------------------------------------------------------
+
+std::vector<std::uint8_t> encodeRecord(const std::array<std::shared_ptr<VrimClip>, 7>& clips) {
+  VrimFormatter::registerClasses();
+  AreaVrimData::registerClassAlias();
+  AreaVrimData data;
+  std::shared_ptr<VrimClip>* members[] = {&data.back, &data.anim, &data.char_, &data.game,
+                                          &data.hint, &data.move, &data.menu};
+  for (Layer l : kLayers) *members[static_cast<std::size_t>(l)] = clips[static_cast<std::size_t>(l)];
+  return rt::amf::encodeRecord(data);
+}
 
 }  // namespace
 
-AreaFiles
-buildArea(const Place& place, const FigureColours& colours) {
+AreaFiles buildArea(const Place& place, const FigureColours& colours) {
   AreaFiles files = AreaMaker(place, colours).make();
   files.vrim = encodeRecord(files.clips);
   AreaExamineData::registerClassAlias();
