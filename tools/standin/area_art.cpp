@@ -181,6 +181,7 @@ class AreaMaker {
     files.clips[index(Layer::Back)] = back();
     files.clips[index(Layer::Anim)] = anim();
     files.clips[index(Layer::Char)] = characters();
+    files.clips[index(Layer::Game)] = game();
     files.clips[index(Layer::Hint)] = hints();
     files.clips[index(Layer::Move)] = arrows();
     files.clips[index(Layer::Menu)] = menu();
@@ -231,6 +232,11 @@ class AreaMaker {
     }
     b.child(ClipBuilder::kMain, 1, ambient, "ambient");
     return b.finish();
+  }
+
+  std::shared_ptr<VrimClip> game() {
+    const GameLayerMaker maker = gameLayerOf(place_.area->id);
+    return maker ? maker([this](PicturePtr p) { return add(Layer::Game, std::move(p)); }) : nullptr;
   }
 
   // One timeline per character, named by the character: frame 1 (to 39) the

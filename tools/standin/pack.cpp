@@ -93,7 +93,9 @@ const std::vector<Generator>& generators() {
       {"sounds", "music, ambience, effects, walking sounds and examine clips (MP3 tones)", writeSounds},
       {"title", "the title, its background and the headphones notice (Vrim animations with atlases)", writeTitle},
       {"menus", "the vector movies of the options screen and the dialogue box", writeMenuMovies},
-      {"videos", "the intro cutscene (FLV), in assets-vid-flv/", writeVideos},
+      {"videos", "the intro and gate cutscenes (FLV), in assets-vid-flv/", writeVideos},
+      {"physics", "the gate's and the door's physics layouts and sounds (img/areas/, audio/minigames/)",
+       writePhysicsPuzzles},
   };
   return list;
 }

@@ -92,5 +92,7 @@ void writeTitle(Pack& pack);
 void writeMenuMovies(Pack& pack);
 // The cutscenes (FLV), in the pack's folder of videos.
 void writeVideos(Pack& pack);
+// The gate and door puzzles' physics layouts and sounds.
+void writePhysicsPuzzles(Pack& pack);
 
 }  // namespace standin

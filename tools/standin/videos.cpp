@@ -3,13 +3,14 @@
 // not from the asset tree, so whoever installs the pack puts that folder
 // beside the program (scripts/play links it; docs/standin-pack.md).
 //
-// The intro: a night sky panning down to the hills under the video's name,
-// with a soft chord, four seconds long.
+// The intro and the gate opening: a night sky panning down to the hills
+// under the video's name, with a soft chord, four seconds long.
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "game/screens/minigames/gate_minigame.h"
 #include "game/screens/title/title_screen.h"
 #include "game/zm_game_and.h"
 #include "tools/common/media_writer.h"
@@ -67,6 +68,9 @@ void writeVideo(Pack& pack, const std::string& name) {
 
 }  // namespace
 
-void writeVideos(Pack& pack) { writeVideo(pack, TitleScreen::INTRO_VIDEO); }
+void writeVideos(Pack& pack) {
+  writeVideo(pack, TitleScreen::INTRO_VIDEO);
+  writeVideo(pack, GateMinigame::GATE_VIDEO);
+}
 
 }  // namespace standin

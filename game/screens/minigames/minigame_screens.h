@@ -6,9 +6,9 @@
 class BinMinigame : public MinigameScreen {};
 class ChemMinigame : public MinigameScreen {};
 class CostumeMinigame : public MinigameScreen {};
-class DoorMinigame : public MinigameScreen {};
+#include "game/screens/minigames/door_minigame.h"
 class FootprintMinigame : public MinigameScreen {};
-class GateMinigame : public MinigameScreen {};
+#include "game/screens/minigames/gate_minigame.h"
 class HandsMinigame : public MinigameScreen {};
 class KeyMinigame : public MinigameScreen {};
 class LockpickMinigame : public MinigameScreen {};
