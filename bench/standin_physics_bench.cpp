@@ -129,4 +129,15 @@ void BM_GateFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GateFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// For comparison: a frame of the door, whose layers are not scaled.
+void BM_DoorFrame(benchmark::State& state) {
+  Puzzles p;
+  if (!p.open<DoorMinigame>(ZMAreas::ID_MINIGAME_Door)) {
+    state.SkipWithError("the door did not start");
+    return;
+  }
+  for (auto _ : state) p.stage->driver.step();
+}
+BENCHMARK(BM_DoorFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace

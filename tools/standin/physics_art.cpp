@@ -99,13 +99,13 @@ void fillRoundRect(cairo_t* cr, double x, double y, double w, double h, double r
   cairo_stroke(cr);
 }
 
-// A box of a layout, drawn from its corner or its centre, in a picture whose
-// top-left corner lies at `origin`.
-void fillBox(cairo_t* cr, const PhysicsBox& b, bool fromCorner, rt::physics::Vec origin, Colour c) {
+// A box centred on (x, y), in a picture whose top-left corner lies at
+// `origin`.
+void fillCentredBox(cairo_t* cr, const PhysicsBox& b, rt::physics::Vec origin, Colour c) {
   cairo_save(cr);
   cairo_translate(cr, b.x - origin.x, b.y - origin.y);
   cairo_rotate(cr, layoutRadians(b.rot));
-  if (!fromCorner) cairo_translate(cr, -b.w / 2, -b.h / 2);
+  cairo_translate(cr, -b.w / 2, -b.h / 2);
   fillRoundRect(cr, 0, 0, b.w, b.h, 2, c);
   cairo_restore(cr);
 }
@@ -150,11 +150,14 @@ PicturePtr paintLatch(double side, double& pivotX) {
   return p;
 }
 
-constexpr rt::physics::Vec kWallsCorner{-400, -300};
-
-PicturePtr paintWalls() {
-  auto p = std::make_unique<Picture>(800, 560);
-  for (const auto& b : gateWalls()) fillBox(p->cr(), b, true, kWallsCorner, kWallColour);
+// One wall, unturned, with a margin of 2 round it: its pivot is its
+// corner, so that placed at the box's corner and turned by its angle it
+// lies where the box does.
+constexpr double kWallMargin = 2;
+PicturePtr paintWall(const PhysicsBox& b) {
+  auto p = std::make_unique<Picture>(static_cast<int>(std::ceil(b.w + 2 * kWallMargin)),
+                                     static_cast<int>(std::ceil(b.h + 2 * kWallMargin)));
+  fillRoundRect(p->cr(), kWallMargin, kWallMargin, b.w, b.h, 2, kWallColour);
   return p;
 }
 
@@ -163,7 +166,10 @@ PicturePtr paintWalls() {
 std::shared_ptr<VrimClip> gateGameLayer(const AddPicture& add) {
   ClipBuilder b;
   const int gameplay = b.timeline(1);
-  b.image(ClipBuilder::kMain, 1, add(paintWalls()), "walls", kWallsCorner.x, kWallsCorner.y);
+  const auto walls = gateWalls();
+  for (std::size_t i = 0; i < walls.size(); ++i)
+    b.image(ClipBuilder::kMain, 1, add(paintWall(walls[i])), "wall" + std::to_string(i + 1), walls[i].x,
+            walls[i].y);
   struct Placed {
     std::string name;
     double px, py, angle;
@@ -198,6 +204,9 @@ std::shared_ptr<VrimClip> gateGameLayer(const AddPicture& add) {
   b.child(ClipBuilder::kMain, 1, gameplay, "gameplay");
   auto clip = b.finish();
   for (const auto& p : placed) pivot(*clip, gameplay, p.name, p.px, p.py, p.angle);
+  for (std::size_t i = 0; i < walls.size(); ++i)
+    pivot(*clip, ClipBuilder::kMain, "wall" + std::to_string(i + 1), kWallMargin, kWallMargin,
+          layoutRadians(walls[i].rot));
   return clip;
 }
 
@@ -258,7 +267,7 @@ PicturePtr paintDoor() {
     cairo_stroke(cr);
   }
   for (const BoltRow& bolt : bolts())
-    fillBox(cr, {bolt.x, bolt.y, kBoltSide, kBoltSide, 45}, false, kDoorCorner, kIron);
+    fillCentredBox(cr, {bolt.x, bolt.y, kBoltSide, kBoltSide, 45}, kDoorCorner, kIron);
   return p;
 }
 
