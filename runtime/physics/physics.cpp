@@ -91,6 +91,21 @@ struct World::Impl {
     return Joint{static_cast<int>(joints.size()) - 1};
   }
 
+  // A rigid joint of the engine's kind of `def`, holding the bodies at the
+  // angle they have to each other now.
+  template <class Def>
+  Joint addRigid(Def& def, const JointInfo& info) {
+    b2Body* one = body(info.a);
+    b2Body* other = body(info.b);
+    if (!one || !other) return {};
+    def.bodyA = one;
+    def.bodyB = other;
+    def.localAnchorA = metres(info.localA);
+    def.localAnchorB = metres(info.localB);
+    def.referenceAngle = other->GetAngle() - one->GetAngle();
+    return addJoint({info, world->CreateJoint(&def)});
+  }
+
   // The touch joint's engine joint, made afresh whenever it must pull: the
   // engine fixes the body anchor when the joint is made.
   void remakeTouch(JointRec& rec) {
@@ -310,29 +325,13 @@ bool World::touching(Body a, Body b) const {
 // ---- Joints.
 
 Joint World::addPivot(Body a, Vec localA, Body b, Vec localB) {
-  b2Body* one = impl_->body(a);
-  b2Body* other = impl_->body(b);
-  if (!one || !other) return {};
   b2RevoluteJointDef def;
-  def.bodyA = one;
-  def.bodyB = other;
-  def.localAnchorA = metres(localA);
-  def.localAnchorB = metres(localB);
-  def.referenceAngle = other->GetAngle() - one->GetAngle();
-  return impl_->addJoint({{JointKind::Pivot, a, b, localA, localB}, impl_->world->CreateJoint(&def)});
+  return impl_->addRigid(def, {JointKind::Pivot, a, b, localA, localB});
 }
 
 Joint World::addWeld(Body a, Vec localA, Body b, Vec localB) {
-  b2Body* one = impl_->body(a);
-  b2Body* other = impl_->body(b);
-  if (!one || !other) return {};
   b2WeldJointDef def;
-  def.bodyA = one;
-  def.bodyB = other;
-  def.localAnchorA = metres(localA);
-  def.localAnchorB = metres(localB);
-  def.referenceAngle = other->GetAngle() - one->GetAngle();
-  return impl_->addJoint({{JointKind::Weld, a, b, localA, localB}, impl_->world->CreateJoint(&def)});
+  return impl_->addRigid(def, {JointKind::Weld, a, b, localA, localB});
 }
 
 Joint World::addTouchJoint(const Softness& softness) {

@@ -62,22 +62,10 @@ void DoorMinigame::exitStart(const Ptr& newScreen) {
 // ---- Touch.
 
 void DoorMinigame::onTouch(rt::gpu::TouchEvent& event) {
-  const rt::gpu::Touch* touch = event.getTouch(*graphic);
-  if (!touch || !_space || !_gamePlayer) return;
-  const rt::Point at = touch->getLocation(*_gamePlayer->graphic);
-  switch (touch->phase) {
-    case rt::gpu::TouchPhase::Began:
-      onMouseDown(at);
-      break;
-    case rt::gpu::TouchPhase::Moved:
-      onMouseMove(at);
-      break;
-    case rt::gpu::TouchPhase::Ended:
-      onMouseUp();
-      break;
-    default:
-      break;
-  }
+  if (!_space || !_gamePlayer) return;
+  PhysicsTouch::route(
+      event, *graphic, *_gamePlayer->graphic, [this](rt::Point at) { onMouseDown(at); },
+      [this](rt::Point at) { onMouseMove(at); }, [this] { onMouseUp(); });
 }
 
 void DoorMinigame::onMouseDown(rt::Point at) {

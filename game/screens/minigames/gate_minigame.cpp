@@ -85,26 +85,11 @@ void GateMinigame::handleWalkToNewArea(const std::shared_ptr<Area>& newArea) {
 
 // ---- Touch.
 
-rt::Point GateMinigame::toGameLayer(const rt::gpu::Touch& touch) const {
-  return touch.getLocation(*_gamePlayer->graphic);
-}
-
 void GateMinigame::onTouch(rt::gpu::TouchEvent& event) {
-  const rt::gpu::Touch* touch = event.getTouch(*graphic);
-  if (!touch || !_space || !_gamePlayer) return;
-  switch (touch->phase) {
-    case rt::gpu::TouchPhase::Began:
-      onMouseDown(toGameLayer(*touch));
-      break;
-    case rt::gpu::TouchPhase::Moved:
-      onMouseMove(toGameLayer(*touch));
-      break;
-    case rt::gpu::TouchPhase::Ended:
-      onMouseUp();
-      break;
-    default:
-      break;
-  }
+  if (!_space || !_gamePlayer) return;
+  PhysicsTouch::route(
+      event, *graphic, *_gamePlayer->graphic, [this](rt::Point at) { onMouseDown(at); },
+      [this](rt::Point at) { onMouseMove(at); }, [this] { onMouseUp(); });
 }
 
 rt::physics::Body GateMinigame::sliderOf(rt::physics::Body body) const {

@@ -115,7 +115,6 @@ class GateMinigame : public MinigameScreen {
 
  private:
   void onTouch(rt::gpu::TouchEvent& event);
-  rt::Point toGameLayer(const rt::gpu::Touch& touch) const;
   rt::physics::Body sliderOf(rt::physics::Body body) const;
   void win();
 };

@@ -23,3 +23,23 @@ bool PhysicsTouch::grab(rt::physics::World& world, rt::physics::Joint joint, rt:
   world.setActive(joint, true);
   return true;
 }
+
+void PhysicsTouch::route(const rt::gpu::TouchEvent& event, const rt::gpu::DisplayObject& screen,
+                         const rt::gpu::DisplayObject& gameLayer, const std::function<void(rt::Point)>& down,
+                         const std::function<void(rt::Point)>& move, const std::function<void()>& up) {
+  const rt::gpu::Touch* touch = event.getTouch(screen);
+  if (!touch) return;
+  switch (touch->phase) {
+    case rt::gpu::TouchPhase::Began:
+      down(touch->getLocation(gameLayer));
+      break;
+    case rt::gpu::TouchPhase::Moved:
+      move(touch->getLocation(gameLayer));
+      break;
+    case rt::gpu::TouchPhase::Ended:
+      up();
+      break;
+    default:
+      break;
+  }
+}

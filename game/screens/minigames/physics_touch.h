@@ -5,6 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "runtime/core/geom.h"
+#include "runtime/gpu/display.h"
+#include "runtime/gpu/touch.h"
 #include "runtime/physics/physics.h"
 
 class PhysicsTouch {
@@ -18,6 +21,13 @@ class PhysicsTouch {
   // towards the first, the first dynamic one; none when there is none.
   static rt::physics::Body pick(const rt::physics::World& world, rt::physics::Vec point,
                                 std::vector<rt::physics::Body>& scratch);
+
+  // Sends the touch that an event of the screen's graphic carries on by its
+  // phase, at its point in the game layer's space: began to `down`, moved
+  // to `move`, ended to `up`.
+  static void route(const rt::gpu::TouchEvent& event, const rt::gpu::DisplayObject& screen,
+                    const rt::gpu::DisplayObject& gameLayer, const std::function<void(rt::Point)>& down,
+                    const std::function<void(rt::Point)>& move, const std::function<void()>& up);
 
   // The grab: the body picked at `point` (passed through `substitute`, which
   // may hand over another body) is held by the joint at that point in its
