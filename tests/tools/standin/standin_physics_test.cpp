@@ -331,3 +331,37 @@ TEST_F(StandinPhysics, theDoorBuildsItsHandlesAndBoltsFromTheirGroups) {
 }
 
 }  // namespace
+
+// ---- The move sounds.
+
+struct Sounding : DoorMinigame {
+  static void move(DoorMinigame& d, double dx, double dy) { (d.*&Sounding::checkForMove)(dx, dy); }
+  static void sound(DoorMinigame& d, double speed) { (d.*&Sounding::playMoveSound)(speed); }
+};
+struct GateSounding : GateMinigame {
+  static void sound(GateMinigame& g, double speed) { (g.*&GateSounding::playMoveSound)(speed); }
+};
+
+TEST_F(StandinPhysics, theDoorSoundsEachStartOfATurnLouderTheFasterItTurns) {
+  auto d = door();
+  const auto& plays = sound.mixer->plays;
+  const std::size_t before = plays.size();
+  // Turning speeds (rad/s): a start above 2 (squared 4), a stop below √2.
+  for (double speed : {1.9, 2.1, 1.5, 2.5, 1.3, 3.0}) Sounding::move(*d, speed, 0);
+  ASSERT_EQ(plays.size() - before, 2u) << "at 2.1, and at 3 after the stop at 1.3";
+  EXPECT_NEAR(plays[before + 1]->volume() / plays[before]->volume(), (0.1 + 3.0 / 2) / (0.1 + 2.1 / 2), 1e-9);
+}
+
+TEST_F(StandinPhysics, theGateSoundsThreeStartsInTenLouderTheFasterTheyAre) {
+  auto g = gate();
+  auto d = door();  // for its sure sound on the same track
+  rt::random().seed(7);
+  const auto& plays = sound.mixer->plays;
+  Sounding::sound(*d, 0);
+  const double base = plays.back()->volume() / 0.1;  // the track's share of a sound's volume
+  const std::size_t before = plays.size();
+  for (int i = 0; i < 1000; ++i) GateSounding::sound(*g, 200);
+  EXPECT_NEAR(static_cast<double>(plays.size() - before), 300, 50);
+  ASSERT_GT(plays.size(), before);
+  EXPECT_NEAR(plays.back()->volume(), base * (0.1 + 200.0 / 100), 1e-9);
+}
