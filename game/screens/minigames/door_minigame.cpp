@@ -131,7 +131,11 @@ rt::physics::Body DoorMinigame::createHandle(const std::string& name) {
 }
 
 void DoorMinigame::createPhysics(const std::string& name, rt::physics::Body body) {
-  const auto group = _physicsData ? _physicsData->group(name) : nullptr;
+  auto group = _physicsData ? _physicsData->group(name) : nullptr;
+  if (group && !placeable(*group)) {
+    rt::trace("[DoorMinigame.createPhysics] the group", name, "has no finite place; it is left out");
+    group = nullptr;
+  }
   if (!group) {
     rt::trace("[DoorMinigame.createPhysics] no group", name, "in", kLayoutPath, "; it has no shapes");
     return;

@@ -214,7 +214,7 @@ void GateMinigame::buildLinks(const std::vector<std::shared_ptr<rt::gpu::Image>>
 
 void GateMinigame::buildWalls() {
   const auto walls = _physicsData ? _physicsData->group(kLayoutGroup) : nullptr;
-  if (!walls) {
+  if (!walls || !placeable(*walls)) {
     rt::trace("[GateMinigame.buildWalls] no group", kLayoutGroup, "in", kLayoutPath,
               "; the gate has no walls");
     return;

@@ -17,6 +17,7 @@
 #include "game/zm_sfx.h"
 #include "library/audio/audio.h"
 #include "library/vrim/player/vrim_player_controller.h"
+#include "runtime/amf/amf.h"
 #include "tests/game/tables/tables_fixture.h"
 #include "tests/support/area_fixtures.h"
 #include "tests/support/recording_mixer.h"
@@ -256,10 +257,26 @@ TEST_F(StandinPhysics, theGateReadsItsLayoutOncePerScreenAndRebuildsOnEachEntry)
 
 // ---- A missing or damaged layout.
 
+// A layout whose every group of the puzzles lies at x = NaN.
+std::string unplaceableLayout() {
+  using rt::amf::Object;
+  auto groups = std::make_shared<rt::amf::Dictionary>();
+  const auto shapes = std::make_shared<rt::amf::Array>(std::vector<rt::amf::Value>{
+      Object::typed(std::string(PhysicsBox::ALIAS), {{"x", 0}, {"y", 0}, {"w", 40}, {"h", 40}, {"rot", 0}})});
+  std::vector<std::string> names{GateMinigame::kLayoutGroup};
+  names.insert(names.end(), DoorMinigame::kHandles.begin(), DoorMinigame::kHandles.end());
+  for (const auto& name : names)
+    groups->set(name, Object::typed(std::string(PhysicsGroup::ALIAS),
+                                    {{"x", std::nan("")}, {"y", 0}, {"rot", 0}, {"physicsShapes", shapes}}));
+  const auto bytes =
+      rt::amf::encode(Object::typed(std::string(AreaPhysicsData::ALIAS), {{"physicsGroups", groups}}));
+  return {bytes.begin(), bytes.end()};
+}
+
 TEST_F(StandinPhysics, aMissingOrDamagedLayoutIsTracedAndLeavesNoWallsOrBolts) {
-  for (const std::optional<std::string>& bytes :
-       {std::optional<std::string>{}, std::optional<std::string>{"\x0a\x0b"}}) {
-    SCOPED_TRACE(bytes ? "damaged" : "missing");
+  const std::optional<std::string> rows[]{std::nullopt, std::string("\x0a\x0b"), unplaceableLayout()};
+  for (const auto& bytes : rows) {
+    SCOPED_TRACE(bytes ? std::to_string(bytes->size()) + " bytes" : "missing");
     pack->replaced[GateMinigame::kLayoutPath] = bytes;
     pack->replaced[DoorMinigame::kLayoutPath] = bytes;
     rt::TraceCapture traces;
@@ -277,7 +294,8 @@ TEST_F(StandinPhysics, aMissingOrDamagedLayoutIsTracedAndLeavesNoWallsOrBolts) {
     for (const auto& [name, body] : DoorParts::handles(*d)) EXPECT_TRUE(dw->filtersOf(body).empty()) << name;
     runFrames(5);
     EXPECT_FALSE(areas->byID(ZMAreas::ID_MINIGAME_Door)->hasSolved);
-    EXPECT_TRUE(traces.contains(std::string("[AreaPhysicsData.getFromAmfFile]")));
+    EXPECT_TRUE(traces.contains("[GateMinigame.buildWalls]"));
+    EXPECT_TRUE(traces.contains("[DoorMinigame.createPhysics]"));
     EXPECT_TRUE(traces.contains(GateMinigame::kLayoutPath));
     EXPECT_TRUE(traces.contains(DoorMinigame::kLayoutPath));
     // Fresh screens, so that the next row reads the file again.

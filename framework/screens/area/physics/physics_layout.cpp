@@ -16,6 +16,8 @@ bool finite(std::initializer_list<double> values) {
 
 }  // namespace
 
+bool placeable(const PhysicsGroup& group) { return finite({group.x, group.y, group.rot}); }
+
 double layoutRadians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 void addLayoutShapes(rt::physics::World& world, rt::physics::Body body, const PhysicsGroup& group,

@@ -14,6 +14,10 @@ enum class BoxPlacement { FromCorner, FromCentre };
 // Radians of a layout angle.
 double layoutRadians(double degrees);
 
+// Whether the group's origin and angle are finite numbers: a group of a
+// damaged layout that is not has nowhere to be placed.
+bool placeable(const PhysicsGroup& group);
+
 // Adds the group's boxes to the body by the rule, and its circles (radius
 // `rad`, centred at (x, y)) when `withCircles`; all with one material and
 // filter. Shapes are in the body's own space.
