@@ -85,12 +85,7 @@ std::vector<BoltRow> bolts() {
 Colour kWallColour{0.45, 0.42, 0.38}, kIron{0.25, 0.27, 0.3}, kBrass{0.78, 0.62, 0.25};
 
 void fillRoundRect(cairo_t* cr, double x, double y, double w, double h, double r, Colour c) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-  cairo_close_path(cr);
+  roundedRect(cr, x, y, w, h, r);
   cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
   cairo_fill_preserve(cr);
   const Colour edge = c.shade(-0.5);
