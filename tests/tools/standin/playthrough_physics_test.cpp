@@ -16,7 +16,8 @@ namespace zmtest {
 namespace {
 
 struct PuzzleParts : AreaScreen {
-  static CentralBox* box(AreaScreen& screen) { return (screen.*&PuzzleParts::_examineBox).get(); }
+  // Held by the test too: the screen drops its box when it leaves.
+  static std::shared_ptr<CentralBox> box(AreaScreen& screen) { return screen.*&PuzzleParts::_examineBox; }
 };
 struct GateParts : GateMinigame {
   static rt::physics::World* world(GateMinigame& g) { return (g.*&GateParts::_space).get(); }
@@ -33,7 +34,7 @@ class PlaythroughPhysics : public PlaythroughScript {
  protected:
   // Pages through the open box with "next" until it closes.
   bool readPages(AreaScreen& screen, const std::string& step) {
-    CentralBox* box = PuzzleParts::box(screen);
+    const std::shared_ptr<CentralBox> box = PuzzleParts::box(screen);
     if (!box || !play->waitUntil(
                     "the examine box", [&] { return box->isOpen(); }, 60))
       return false;
