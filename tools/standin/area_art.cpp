@@ -15,6 +15,7 @@
 #include "runtime/amf/amf.h"
 #include "runtime/amf/record.h"
 #include "tools/standin/clip_builder.h"
+#include "tools/standin/pack.h"
 
 namespace standin {
 
@@ -144,7 +145,7 @@ AreaExamineData examineGrid(const std::vector<rt::Rectangle>& rects, const std::
   grid.examineFidelity = kGridCell;
   grid.examineOffsetX = kScene.x;
   grid.examineOffsetY = kScene.y;
-  grid.examineFrames.push_back({});  // byte 0: no hotspot
+  grid.examineFrames.push_back(std::nullopt);  // byte 0: no hotspot, written as null
   for (const PageList& p : pages) grid.examineFrames.push_back(p);
   const int columns = static_cast<int>(kScene.width / kGridCell) + 1;
   const int rowsNum = static_cast<int>(kScene.height / kGridCell) + 1;
@@ -234,11 +235,6 @@ class AreaMaker {
     return b.finish();
   }
 
-  std::shared_ptr<VrimClip> game() {
-    const GameLayerMaker maker = gameLayerOf(place_.area->id);
-    return maker ? maker([this](PicturePtr p) { return add(Layer::Game, std::move(p)); }) : nullptr;
-  }
-
   // One timeline per character, named by the character: frame 1 (to 39) the
   // idle pose, frame 40 the tapped one.
   std::shared_ptr<VrimClip> characters() {
@@ -250,7 +246,8 @@ class AreaMaker {
       const int w = static_cast<int>(std::min(cell.width, cell.height * 0.75)),
                 h = static_cast<int>(cell.height);
       const auto known = colours_.find(names[i]);
-      const Colour c = known != colours_.end() ? fromHex(known->second) : hsv(hueOfName(names[i]), 0.55, 0.85);
+      const Colour c =
+          known != colours_.end() ? fromHex(known->second) : hsv(hueOfName(names[i]), 0.55, 0.85);
       const int idle = add(Layer::Char, paintFigure(w, h, c, names[i], false));
       const int tapped = add(Layer::Char, paintFigure(w, h, c, names[i], true));
       const int t = b.timeline(40);
@@ -261,6 +258,14 @@ class AreaMaker {
       b.child(ClipBuilder::kMain, 1, t, names[i]);
     }
     return b.finish();
+  }
+
+  // The puzzle's own layer (pack.h, gameLayers()); none for other places.
+  std::shared_ptr<VrimClip> game() {
+    for (const GameLayerArt& art : gameLayers())
+      if (art.areaID == place_.area->id)
+        return art.draw([this](PicturePtr p) { return add(Layer::Game, std::move(p)); });
+    return nullptr;
   }
 
   // "hint1" … one sparkle per hint page, at the corner of the hotspot that

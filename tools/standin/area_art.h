@@ -4,7 +4,6 @@
 // grid "NExam.amf". docs/standin-pack.md describes what each layer holds.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,14 +52,6 @@ struct AreaFiles {
 // The colour each character is drawn in, by the character's name ("#a04040",
 // the colour its face has on every other screen of the pack).
 using FigureColours = std::map<std::string, std::string>;
-
-// A puzzle's game layer: its clip, whose pictures `add` puts in the layer's
-// atlas (giving each one's image id). The puzzles' own files draw them;
-// game_layers.cpp lists them by place.
-using AddPicture = std::function<int(PicturePtr)>;
-using GameLayerMaker = std::shared_ptr<VrimClip> (*)(const AddPicture& add);
-// The maker of a place's game layer, or null: the place has none.
-GameLayerMaker gameLayerOf(std::uint32_t areaID);
 
 // Draws and builds everything of the place; a character without a colour
 // gets one from its name. Throws std::runtime_error.

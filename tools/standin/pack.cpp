@@ -91,12 +91,29 @@ const std::vector<Generator>& generators() {
       {"minds", "the deductions' graphic and remark box (movies/minds/, movies/centralboxes/), their clips",
        writeMinds},
       {"sounds", "music, ambience, effects, walking sounds and examine clips (MP3 tones)", writeSounds},
-      {"title", "the title, its background and the headphones notice (Vrim animations with atlases)", writeTitle},
+      {"title", "the title, its background and the headphones notice (Vrim animations with atlases)",
+       writeTitle},
       {"menus", "the vector movies of the options screen and the dialogue box", writeMenuMovies},
-      {"videos", "the intro and gate cutscenes (FLV), in assets-vid-flv/", writeVideos},
+      {"smallpuzzles", "the lock-pick, footprint, reeds, bin and key puzzles' sounds (audio/minigames/)",
+       writeSmallPuzzleSounds},
+      {"videos", "every cutscene the game names (FLV), in assets-vid-flv/", writeVideos},
+      {"opening", "the opening's backdrop atlas, img/reziruzov/", writeOpening},
       {"physics", "the gate's and the door's physics layouts and sounds (img/areas/, audio/minigames/)",
        writePhysicsPuzzles},
   };
+  return list;
+}
+
+const std::vector<GameLayerArt>& gameLayers() {
+  static const std::vector<GameLayerArt> list = [] {
+    std::vector<GameLayerArt> all;
+    for (const auto& layers : {
+             smallPuzzleLayers(),
+             physicsPuzzleLayers(),
+         })
+      all.insert(all.end(), layers.begin(), layers.end());
+    return all;
+  }();
   return list;
 }
 

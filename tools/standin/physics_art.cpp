@@ -1,23 +1,35 @@
-// The gate and the door, in sections: the shapes; drawing; the gate's layer;
-// the door's layer; the layout files.
-#include "tools/standin/physics_art.h"
-
+// The gate and door puzzles of the pack (docs/standin-pack.md, "The gate and
+// the door"): their game layers, drawn with the walls and bolts of their
+// physics layouts, the layouts and the sounds. One table of shapes serves
+// the layouts and the pictures, so what the player sees is where the bodies
+// are. Sections: the shapes; drawing; the gate's layer; the door's layer;
+// the layout files; what the pack calls.
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "framework/screens/area/area_physics_data.h"
 #include "framework/screens/area/physics/physics_layout.h"
 #include "game/screens/minigames/door_minigame.h"
 #include "game/screens/minigames/gate_minigame.h"
+#include "game/screens/minigames/puzzle_steps.h"
+#include "game/zm_areas.h"
+#include "library/vrim/data/vrim_clip.h"
 #include "runtime/amf/amf.h"
 #include "tools/standin/clip_builder.h"
 #include "tools/standin/pack.h"
+#include "tools/standin/painter.h"
 #include "tools/standin/tones.h"
 
 namespace standin {
 
 namespace {
+
+using AddPicture = std::function<int(PicturePtr)>;
 
 using G = GateMinigame;
 using D = DoorMinigame;
@@ -156,8 +168,6 @@ PicturePtr paintWall(const PhysicsBox& b) {
   return p;
 }
 
-}  // namespace
-
 std::shared_ptr<VrimClip> gateGameLayer(const AddPicture& add) {
   ClipBuilder b;
   const int gameplay = b.timeline(1);
@@ -224,8 +234,6 @@ std::vector<std::uint8_t> gateLayoutFile() {
 
 // ---- The door's layer.
 
-namespace {
-
 // A handle's picture: the arm along +x from the pivot with the knob on the
 // pivot; turned a half turn for the handles drawn so (all but the first).
 PicturePtr paintHandle(bool turned, double& pivotX) {
@@ -265,8 +273,6 @@ PicturePtr paintDoor() {
     fillCentredBox(cr, {bolt.x, bolt.y, kBoltSide, kBoltSide, 45}, kDoorCorner, kIron);
   return p;
 }
-
-}  // namespace
 
 std::shared_ptr<VrimClip> doorGameLayer(const AddPicture& add) {
   ClipBuilder b;
@@ -310,8 +316,6 @@ AreaPhysicsData doorLayout() {
 
 // ---- The layout files.
 
-namespace {
-
 // A record as a generic typed object with its members in order.
 rt::amf::Value generic(const PhysicsBox& b) {
   return rt::amf::Object::typed(std::string(PhysicsBox::ALIAS),
@@ -320,8 +324,6 @@ rt::amf::Value generic(const PhysicsBox& b) {
 rt::amf::Value generic(const PhysicsCirc& c) {
   return rt::amf::Object::typed(std::string(PhysicsCirc::ALIAS), {{"x", c.x}, {"y", c.y}, {"rad", c.rad}});
 }
-
-}  // namespace
 
 std::vector<std::uint8_t> doorLayoutFile() {
   auto groups = rt::amf::Object::typed("vector.utils.Dictionary", {}, true);
@@ -339,21 +341,21 @@ std::vector<std::uint8_t> doorLayoutFile() {
       rt::amf::Object::typed(std::string(AreaPhysicsData::ALIAS), {{"physicsGroups", groups}}));
 }
 
-}  // namespace standin
+}  // namespace
 
-namespace standin {
+std::vector<GameLayerArt> physicsPuzzleLayers() {
+  return {{ZMAreas::ID_MINIGAME_Gate, gateGameLayer}, {ZMAreas::ID_MINIGAME_Door, doorGameLayer}};
+}
 
 void writePhysicsPuzzles(Pack& pack) {
   pack.write(G::kLayoutPath, gateLayoutFile());
   pack.write(D::kLayoutPath, doorLayoutFile());
   std::vector<ToneJob> sounds;
-  for (int n = 1; n <= G::kSoundVariants; ++n)
-    sounds.push_back({std::string(G::kAudioPath) + G::kLatchSound + std::to_string(n) + ".mp3",
-                      effectTune(static_cast<std::size_t>(n))});
-  const std::string door = DoorMinigame{}.audioPath();
-  for (int n = 1; n <= D::kSoundVariants; ++n)
-    sounds.push_back(
-        {door + D::kDoorSound + std::to_string(n) + ".mp3", effectTune(static_cast<std::size_t>(n + 3))});
+  std::size_t pitch = 0;
+  for (const std::string& stem :
+       {std::string(G::kAudioPath) + G::kLatchSound, DoorMinigame{}.audioPath() + D::kDoorSound})
+    for (int n = 1; n <= kSoundVariants; ++n)
+      sounds.push_back({variantSoundPath(stem, n), effectTune(pitch++)});
   writeTunes(pack, sounds);
 }
 

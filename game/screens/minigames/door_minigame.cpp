@@ -7,6 +7,7 @@
 #include "framework/screens/area/physics/physics_layout.h"
 #include "framework/screens/area/walking_transition.h"
 #include "game/screens/minigames/physics_touch.h"
+#include "game/screens/minigames/puzzle_steps.h"
 #include "game/zm_areas.h"
 #include "library/audio/audio.h"
 #include "library/audio/audio_track.h"
@@ -167,8 +168,4 @@ void DoorMinigame::walkIntoMuseum() {
   screenManager->replaceScreen(museum->screen, std::make_shared<WalkingTransition>());
 }
 
-void DoorMinigame::playMoveSound(double speed) {
-  const std::string path =
-      _audioPath + kDoorSound + std::to_string(1 + rt::random().nextInt(kSoundVariants)) + ".mp3";
-  if (Audio::sfx) Audio::sfx->playShortAudioFile(path, 0.1 + speed / 2);
-}
+void DoorMinigame::playMoveSound(double speed) { playVariantSound(_audioPath + kDoorSound, 0.1 + speed / 2); }

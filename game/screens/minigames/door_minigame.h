@@ -24,9 +24,8 @@ class DoorMinigame : public MinigameScreen {
   static constexpr std::array<const char*, 3> kHandles{"handle1", "handle2", "handle3"};
   // The handle pictures: kHandleImagePrefix + the handle's name.
   static constexpr const char* kHandleImagePrefix = "handles.";
-  // "museum door 1.mp3" to "museum door 3.mp3".
-  static constexpr const char* kDoorSound = "museum door ";
-  static constexpr int kSoundVariants = 3;
+  // "museum door 1.mp3" to "museum door 3.mp3", in _audioPath.
+  static constexpr const char* kDoorSound = "museum door";
   // The goal angles, in degrees: handle 1 below, handle 2 below, handle 3
   // above.
   static constexpr double kHandle1Below = 100, kHandle2Below = -70, kHandle3Above = -120;

@@ -8,7 +8,9 @@
 #include "framework/screens/area/physics/physics_layout.h"
 #include "framework/screens/video/video_screen.h"
 #include "game/screens/minigames/physics_touch.h"
+#include "game/screens/minigames/puzzle_steps.h"
 #include "game/zm_areas.h"
+#include "game/zm_videos.h"
 #include "library/audio/audio.h"
 #include "library/audio/audio_track.h"
 #include "library/screens/screen_manager.h"
@@ -76,11 +78,7 @@ void GateMinigame::exitStart(const Ptr& newScreen) {
 void GateMinigame::exitFinish(const Ptr& newScreen) { MinigameScreen::exitFinish(newScreen); }
 
 void GateMinigame::handleWalkToNewArea(const std::shared_ptr<Area>& newArea) {
-  if (!newArea || !newArea->screen || !screenManager) {
-    rt::trace("[GateMinigame.handleWalkToNewArea] no screen to walk to", newArea ? newArea->name : "");
-    return;
-  }
-  screenManager->replaceScreen(newArea->screen);
+  replaceByArea(screenManager, newArea, "GateMinigame");
 }
 
 // ---- Touch.
@@ -231,12 +229,10 @@ void GateMinigame::handleExamine(std::uint32_t page) {
   if (page != kWinPage || !screenManager) return;
   const auto& crossroads = ZMAreas::AREA_C_Crossroads;
   screenManager->replaceScreen(
-      std::make_shared<VideoScreen>(GATE_VIDEO, crossroads ? crossroads->screen : nullptr));
+      std::make_shared<VideoScreen>(ZMVideos::GATE, crossroads ? crossroads->screen : nullptr));
 }
 
 void GateMinigame::playMoveSound(double speed) {
-  if (rt::random().next() >= kSoundChance) return;
-  const std::string path = std::string(kAudioPath) + kLatchSound +
-                           std::to_string(1 + rt::random().nextInt(kSoundVariants)) + ".mp3";
-  if (Audio::sfx) Audio::sfx->playShortAudioFile(path, 0.1 + speed / 100);
+  if (rt::random().next() < kSoundChance)
+    playVariantSound(std::string(kAudioPath) + kLatchSound, 0.1 + speed / 100);
 }

@@ -28,12 +28,9 @@ class GateMinigame : public MinigameScreen {
   static constexpr const char* kLinkRightImage = "gameplay.linkRight";
   static constexpr const char* kLinkImagePrefix = "gameplay.link";
   static constexpr int kLinks = 7;
-  // The video that shows the gate opening.
-  static constexpr const char* GATE_VIDEO = "Gate Cutscene";
-  // "latch 1.mp3" to "latch 3.mp3", played with this chance a start.
+  // "latch 1.mp3" to "latch 3.mp3", one played with this chance a start.
   static constexpr const char* kAudioPath = "audio/minigames/gate/";
-  static constexpr const char* kLatchSound = "latch ";
-  static constexpr int kSoundVariants = 3;
+  static constexpr const char* kLatchSound = "latch";
   static constexpr double kSoundChance = 0.3;
 
   static constexpr rt::physics::Vec kGravity{0, 2000};
@@ -78,7 +75,7 @@ class GateMinigame : public MinigameScreen {
  protected:
   // ---- The hooks.
   // Leaving page 4 makes the screen touchable; leaving page 5 plays the
-  // gate video, which hands over to the crossroads.
+  // gate video (ZMVideos::GATE), which hands over to the crossroads.
   void handleExamine(std::uint32_t page) override;
   void playMoveSound(double speed) override;
   void onMouseDown(rt::Point at);

@@ -3,6 +3,8 @@
 // and what closing the box gives back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/framework/screens/area/area_play_fixture.h"
 
 namespace zmtest {
@@ -71,6 +73,58 @@ TEST_F(AreaExamining, theTapClipSitsOnTheTappedPointCutToWholeUnits) {
     EXPECT_FALSE(tapClip->parent());
     clearStage();
   }
+}
+
+// The grid is in the back layer's own units: a back clip whose original
+// transform moves or scales it is looked up at the touch in its own space
+// (plus the layer's offset, none here), and the tap ring sits on that point.
+TEST_F(AreaExamining, theGridIsLookedUpInTheBackLayersOwnUnitsWhateverItsOriginalTransform) {
+  struct Case {
+    const char* what;
+    rt::Matrix transform;
+    rt::Point tap;  // the design point over (-150, 0) of the back layer
+  };
+  const Case cases[] = {
+      {"translated", rt::Matrix{1, 0, 0, 1, 100, 50}, {-50, 50}},
+      {"scaled and translated", rt::Matrix{2, 0, 0, 2, 100, 50}, {-200, 50}},
+      {"scaled", rt::Matrix{2, 0, 0, 2, 0, 0}, {-300, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto layers = dockLayers();
+    layers->back->originalTransform = c.transform;
+    writeArea("dock", layers);
+    auto screen = enterDock();
+    ASSERT_EQ(screen->_backPlayer->graphic->x(), c.transform.tx);
+    tap(c.tap.x, c.tap.y);
+    const auto& ring = AreaScreen::examineTapAnimation();
+    EXPECT_EQ(ring->parent(), manager().display().vectorView.get());
+    EXPECT_EQ(ring->x(), -150);
+    EXPECT_EQ(ring->y(), 0);
+    waitMs(AreaScreen::kExamineBoxDelayMs);
+    ASSERT_TRUE(boxShown(*screen)) << "the hotspot at (-150, 0) of the back layer";
+    EXPECT_EQ(screen->_examineBox->currentPage(), 2u);
+    clearStage();
+  }
+}
+
+// An empty page list is a hotspot all the same: its tap sounds and rings,
+// and the box it opens closes at once and gives the screen back.
+TEST_F(AreaExamining, aHotspotWithoutPagesTapsAndGivesTheScreenBackAtOnce) {
+  grid->examineFrames.push_back(AreaExamineData::Pages{});
+  grid->examineLookup[5].data()[4] = 3;  // the cell at (0, 100)
+  auto screen = enterDock();
+  clearSounds();
+  tap(0, 100);
+  EXPECT_EQ(effectsPlayed(), (std::vector<unsigned>{Sfx::EXAMINE_1}));
+  EXPECT_EQ(AreaScreen::examineTapAnimation()->parent(), manager().display().vectorView.get());
+  EXPECT_FALSE(screen->graphic->touchable());
+  waitMs(AreaScreen::kExamineBoxDelayMs);
+  EXPECT_FALSE(boxShown(*screen));
+  EXPECT_EQ(screen->log, (std::vector<std::string>{"end", "page 0, menu shown"}));
+  waitMs(AreaScreen::kReEnableDelayMs);
+  EXPECT_TRUE(screen->graphic->touchable());
+  EXPECT_TRUE(screen->_examinesEnabled);
 }
 
 TEST_F(AreaExamining, aTapAwayFromHotspotsOpensNothingAndInWalkModeOnlyEndsIt) {
@@ -157,6 +211,31 @@ TEST_F(AreaExamining, scriptsShowPagesDirectlyAndAnAreaWithoutABoxShowsNone) {
   EXPECT_TRUE(traces.contains("[AreaScreen.showExamineBox] the area has no examine box"));
   EXPECT_TRUE(screen->graphic->touchable());
   EXPECT_TRUE(screen->_menuPlayer->graphic->visible());
+}
+
+// A place whose box movie is missing or damaged: a hotspot tap takes the
+// touch and the menu bar away for the box's quarter second, and then gives
+// both back, so the place still answers (walk, case file, options). The
+// missing box is traced once, however often the player taps.
+TEST_F(AreaExamining, aHotspotTapWithNoBoxGivesTheTouchAndTheBarBack) {
+  areas->byID(0)->boxGraphicMovie.reset();
+  auto screen = enterDock();
+  rt::TraceCapture traces;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    tap(0, 0);
+    EXPECT_FALSE(screen->graphic->touchable());
+    waitMs(AreaScreen::kExamineBoxDelayMs + 40);
+    EXPECT_FALSE(boxShown(*screen));
+    EXPECT_TRUE(screen->graphic->touchable());
+    EXPECT_TRUE(screen->_examinesEnabled);
+    EXPECT_TRUE(screen->_menuPlayer->graphic->visible());
+  }
+  EXPECT_EQ(std::count_if(traces.lines().begin(), traces.lines().end(),
+                          [](const std::string& l) {
+                            return l.find("[AreaScreen.showExamineBox]") != std::string::npos;
+                          }),
+            1);
 }
 
 TEST_F(AreaExamining, aPressWhereTheTapClipStillPlaysReachesTheScene) {
