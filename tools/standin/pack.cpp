@@ -6,7 +6,9 @@
 #include "game/zm_areas.h"
 #include "runtime/core/trace.h"
 #include "tools/common/files.h"
+#include "tools/standin/cogs_board.h"
 #include "tools/standin/investigation.h"
+#include "tools/standin/padlock_movie.h"
 
 namespace standin {
 
@@ -96,6 +98,8 @@ const std::vector<Generator>& generators() {
       {"menus", "the vector movies of the options screen and the dialogue box", writeMenuMovies},
       {"smallpuzzles", "the lock-pick, footprint, reeds, bin and key puzzles' sounds (audio/minigames/)",
        writeSmallPuzzleSounds},
+      {"cogs", "the gear puzzle's sounds (its board is on its place's game layer)", writeCogs},
+      {"padlock", "the padlock: its movie (movies/puzzles/) and sounds", writePadlock},
       {"videos", "every cutscene the game names (FLV), in assets-vid-flv/", writeVideos},
       {"opening", "the opening's backdrop atlas, img/reziruzov/", writeOpening},
       {"physics", "the gate's and the door's physics layouts and sounds (img/areas/, audio/minigames/)",
@@ -109,6 +113,7 @@ const std::vector<GameLayerArt>& gameLayers() {
     std::vector<GameLayerArt> all;
     for (const auto& layers : {
              smallPuzzleLayers(),
+             cogsLayers(),
              physicsPuzzleLayers(),
          })
       all.insert(all.end(), layers.begin(), layers.end());

@@ -49,6 +49,10 @@ class MinigameScreen : public AreaScreen, public GameResultReporter {
   // A step turns back when its dot product with the mean of the last steps
   // (both of length 1) is below this.
   static constexpr double kTurnDot = -0.3;
+  // The movie folder's subfolder (AssetManager::kMovieFolder) of the games
+  // drawn on the vector display list: the padlock and the challenge games
+  // that draw their own boards.
+  static constexpr const char* kVectorPuzzleFolder = "puzzles/";
 
   // ---- The result callback and the end.
   //
