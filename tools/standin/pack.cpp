@@ -102,6 +102,8 @@ const std::vector<Generator>& generators() {
       {"padlock", "the padlock: its movie (movies/puzzles/) and sounds", writePadlock},
       {"videos", "every cutscene the game names (FLV), in assets-vid-flv/", writeVideos},
       {"opening", "the opening's backdrop atlas, img/reziruzov/", writeOpening},
+      {"physics", "the gate's and the door's physics layouts and sounds (img/areas/, audio/minigames/)",
+       writePhysicsPuzzles},
   };
   return list;
 }
@@ -112,6 +114,7 @@ const std::vector<GameLayerArt>& gameLayers() {
     for (const auto& layers : {
              smallPuzzleLayers(),
              cogsLayers(),
+             physicsPuzzleLayers(),
          })
       all.insert(all.end(), layers.begin(), layers.end());
     return all;

@@ -111,5 +111,9 @@ std::vector<GameLayerArt> smallPuzzleLayers();
 void writeSmallPuzzleSounds(Pack& pack);
 // The opening's backdrop atlas.
 void writeOpening(Pack& pack);
+// The gate and door puzzles: their game layers (physics_art.cpp), and their
+// physics layouts and sounds.
+std::vector<GameLayerArt> physicsPuzzleLayers();
+void writePhysicsPuzzles(Pack& pack);
 
 }  // namespace standin

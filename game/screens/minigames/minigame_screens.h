@@ -10,8 +10,8 @@
 
 class ChemMinigame : public MinigameScreen {};
 class CostumeMinigame : public MinigameScreen {};
-class DoorMinigame : public MinigameScreen {};
-class GateMinigame : public MinigameScreen {};
+#include "game/screens/minigames/door_minigame.h"
+#include "game/screens/minigames/gate_minigame.h"
 class HandsMinigame : public MinigameScreen {};
 class PhotoMinigame : public MinigameScreen {};
 class SoundMinigame : public MinigameScreen {};
