@@ -184,6 +184,7 @@ class AreaMaker {
     files.clips[index(Layer::Hint)] = hints();
     files.clips[index(Layer::Move)] = arrows();
     files.clips[index(Layer::Menu)] = menu();
+    files.clips[index(Layer::Game)] = game();
     for (auto& [name, atlas] : atlases_) files.atlases[name] = atlas.pack();
     return files;
   }
@@ -199,6 +200,15 @@ class AreaMaker {
       throw std::runtime_error("screen type " + std::to_string(type()) + " reads no atlas for " +
                                memberOf(layer));
     return it->second.add(prefixOf(layer), std::move(picture));
+  }
+
+  // The puzzle's parts, drawn by its writer after the other layers (so the
+  // other layers' image ids are those of a place without one).
+  std::shared_ptr<VrimClip> game() {
+    const auto writer = gameLayers().find(place_.area->id);
+    if (writer == gameLayers().end()) return nullptr;
+    return writer->second(place_,
+                          [this](PicturePtr picture) { return add(Layer::Game, std::move(picture)); });
   }
 
   std::shared_ptr<VrimClip> back() {
@@ -244,7 +254,8 @@ class AreaMaker {
       const int w = static_cast<int>(std::min(cell.width, cell.height * 0.75)),
                 h = static_cast<int>(cell.height);
       const auto known = colours_.find(names[i]);
-      const Colour c = known != colours_.end() ? fromHex(known->second) : hsv(hueOfName(names[i]), 0.55, 0.85);
+      const Colour c =
+          known != colours_.end() ? fromHex(known->second) : hsv(hueOfName(names[i]), 0.55, 0.85);
       const int idle = add(Layer::Char, paintFigure(w, h, c, names[i], false));
       const int tapped = add(Layer::Char, paintFigure(w, h, c, names[i], true));
       const int t = b.timeline(40);

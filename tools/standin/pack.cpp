@@ -91,9 +91,11 @@ const std::vector<Generator>& generators() {
       {"minds", "the deductions' graphic and remark box (movies/minds/, movies/centralboxes/), their clips",
        writeMinds},
       {"sounds", "music, ambience, effects, walking sounds and examine clips (MP3 tones)", writeSounds},
-      {"title", "the title, its background and the headphones notice (Vrim animations with atlases)", writeTitle},
+      {"title", "the title, its background and the headphones notice (Vrim animations with atlases)",
+       writeTitle},
       {"menus", "the vector movies of the options screen and the dialogue box", writeMenuMovies},
       {"videos", "the intro cutscene (FLV), in assets-vid-flv/", writeVideos},
+      {"closeups", "the desk's, photo's and sound puzzle's sounds, the cart's video", writeCloseups},
   };
   return list;
 }

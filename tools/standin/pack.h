@@ -90,7 +90,11 @@ void writeSounds(Pack& pack);
 void writeTitle(Pack& pack);
 // The menu movies of the vector list: the options and the dialogue box.
 void writeMenuMovies(Pack& pack);
-// The cutscenes (FLV), in the pack's folder of videos.
+// The cutscenes (FLV), in the pack's folder of videos; one of them.
 void writeVideos(Pack& pack);
+void writeVideo(Pack& pack, const std::string& name);
+// The close-ups' and the photo and sound puzzles' sounds and the cart's
+// video (closeup_art.cpp).
+void writeCloseups(Pack& pack);
 
 }  // namespace standin

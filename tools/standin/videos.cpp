@@ -43,6 +43,8 @@ std::vector<std::uint32_t> panorama(const std::string& title) {
   return out;
 }
 
+}  // namespace
+
 void writeVideo(Pack& pack, const std::string& name) {
   const std::string path = std::string(ZMGameAnd::VIDEO_FOLDER) + name + ZMGameAnd::VIDEO_EXTENSION;
   const auto file = pack.claim(path);
@@ -64,8 +66,6 @@ void writeVideo(Pack& pack, const std::string& name) {
   if (!media::writeMedia(file, "flv", &audio, &video))
     throw PackError(file.string() + ": cannot encode the video");
 }
-
-}  // namespace
 
 void writeVideos(Pack& pack) { writeVideo(pack, TitleScreen::INTRO_VIDEO); }
 

@@ -12,6 +12,6 @@ class GateMinigame : public MinigameScreen {};
 class HandsMinigame : public MinigameScreen {};
 class KeyMinigame : public MinigameScreen {};
 class LockpickMinigame : public MinigameScreen {};
-class PhotoMinigame : public MinigameScreen {};
+#include "game/screens/minigames/photo_minigame.h"  // PhotoMinigame
 class ReedsMinigame : public MinigameScreen {};
-class SoundMinigame : public MinigameScreen {};
+#include "game/screens/minigames/sound_minigame.h"  // SoundMinigame
