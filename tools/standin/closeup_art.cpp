@@ -22,7 +22,8 @@ namespace standin {
 
 namespace {
 
-const Colour kPaper{0.93, 0.90, 0.82};
+// Cards and papers carry light text.
+const Colour kCard{0.30, 0.24, 0.20};
 const Colour kInk{0.20, 0.17, 0.15};
 
 // The part of the path after its last dot ("papers.paper1" → "paper1").
@@ -53,14 +54,14 @@ std::shared_ptr<VrimClip> deskLayer(const Place& /*place*/, const AddPicture& ad
   for (std::size_t i = 0; i < readings.size(); ++i) {
     const std::string name = readings[i].path;
     const Spot& s = under[i];
-    const int id = add(paintCard(s.w, s.h, kPaper, {name, pagesText(readings[i].pages)}));
+    const int id = add(paintCard(s.w, s.h, kCard, {name, pagesText(readings[i].pages)}));
     b.image(ClipBuilder::kMain, 1, id, name, s.x, s.y);
   }
   const int stack = b.timeline(1);
   for (int n = 1; n <= DeskCloseup::kPapers; ++n) {
     const Spot& s = papers[n - 1];
     const int id =
-        add(paintCard(s.w, s.h, hsv(0.11, 0.18, 0.78), {"Paper " + std::to_string(n), "drag it aside"}));
+        add(paintCard(s.w, s.h, hsv(0.11, 0.25, 0.55), {"Paper " + std::to_string(n), "drag it aside"}));
     b.image(stack, 1, id, leafOf(DeskCloseup::paperPath(n)), s.x, s.y);
   }
   const std::string path = DeskCloseup::paperPath(1);
@@ -75,6 +76,8 @@ namespace {
 constexpr int kPieceSide = 100;
 constexpr double kPhotoLeft = -kPieceSide * PhotoMinigame::kColumns / 2.0;
 constexpr double kPhotoTop = -kPieceSide;
+// A piece is said to be where its middle is.
+constexpr double kPieceMiddle = kPieceSide / 2.0;
 
 // The whole photograph: two hunters by a lake under a pale sky.
 PicturePtr paintPhoto(int width, int height) {
@@ -137,7 +140,8 @@ std::shared_ptr<VrimClip> photoLayer(const Place& /*place*/, const AddPicture& a
     const rt::Rectangle r = photoPieceRect(n);
     const int column = static_cast<int>((r.x - kPhotoLeft) / kPieceSide),
               row = static_cast<int>((r.y - kPhotoTop) / kPieceSide);
-    b.image(ClipBuilder::kMain, 1, add(cutPiece(*photo, column, row)), PhotoMinigame::piecePath(n), r.x, r.y);
+    b.pivotedImage(ClipBuilder::kMain, 1, add(cutPiece(*photo, column, row)), PhotoMinigame::piecePath(n),
+                   r.x + kPieceMiddle, r.y + kPieceMiddle, kPieceMiddle, kPieceMiddle);
   }
   return b.finish();
 }
@@ -152,15 +156,16 @@ constexpr double kButtonX = 230;
 
 }  // namespace
 
+// A card is said to be at the middle of its left edge.
 rt::Rectangle soundCardRect(int slot) {
-  return {SoundMinigame::kCardX, SoundMinigame::posToY(slot), kCardW, kCardH};
+  return {SoundMinigame::kCardX, SoundMinigame::posToY(slot) - kCardH / 2.0, kCardW, kCardH};
 }
 
 std::shared_ptr<VrimClip> soundLayer(const Place& /*place*/, const AddPicture& add) {
   ClipBuilder b;
   const auto& sounds = FilmFootageClue::kSounds;
   for (int s = 0; s < SoundMinigame::kCards; ++s) {
-    const double y = SoundMinigame::posToY(s);
+    const double y = soundCardRect(s).y;
     const int slot = add(paintPlate(kCardW + 12, kCardH + 8, hsv(0.6, 0.1, 0.35), "", "", 0));
     b.image(ClipBuilder::kMain, 1, slot, "slot" + std::to_string(s + 1), SoundMinigame::kCardX - 6, y - 4,
             false);
@@ -172,17 +177,18 @@ std::shared_ptr<VrimClip> soundLayer(const Place& /*place*/, const AddPicture& a
   // the order of the buttons.
   for (int n = 1; n <= SoundMinigame::kCards; ++n) {
     const auto& sound = sounds[static_cast<std::size_t>(n - 1)];
-    const int card = add(
-        paintCard(kCardW, kCardH, kPaper, {"Card " + std::to_string(n), std::string("the ") + sound.sound}));
+    const int card =
+        add(paintCard(kCardW, kCardH, kCard, {"Card " + std::to_string(n) + ": the " + sound.sound}));
     const rt::Rectangle r = soundCardRect(SoundMinigame::kStartSlots[static_cast<std::size_t>(n - 1)]);
-    b.image(ClipBuilder::kMain, 1, card, SoundMinigame::cardPath(n), r.x, r.y);
+    b.pivotedImage(ClipBuilder::kMain, 1, card, SoundMinigame::cardPath(n), r.x, r.y + kCardH / 2.0, 0,
+                   kCardH / 2.0);
   }
   for (std::size_t i = 0; i < sounds.size(); ++i) {
     int looks[3];
     for (int look = 0; look < 3; ++look)
       looks[look] = add(paintPlate(kButtonW, kButtonH, hsv(0.08, 0.5, 0.6), sounds[i].sound, "play", look));
     b.button(ClipBuilder::kMain, 1, b.buttonSymbol(looks[0], looks[1], looks[2]), sounds[i].button, kButtonX,
-             SoundMinigame::posToY(static_cast<int>(i)) + (kCardH - kButtonH) / 2.0);
+             SoundMinigame::posToY(static_cast<int>(i)) - kButtonH / 2.0);
   }
   return b.finish();
 }
