@@ -110,6 +110,17 @@ class PuzzleTest : public AreaPlayTest {
     return screen;
   }
 
+  // A new screen of the place, shown in place of its parent (pushed first),
+  // as the parent's page opens it.
+  template <class Screen>
+  std::shared_ptr<Screen> enterFromTheParent(std::uint32_t id) {
+    push(playArea(areas->byID(id)->parentAreaID));
+    auto screen = screenOf<Screen>(id);
+    replace(screen);
+    return screen;
+  }
+  std::shared_ptr<AbstractScreen> top() { return manager().screenStack().back(); }
+
   static rt::Point solvedPlace(int n) {
     const int i = n - 1;
     return {kFirstPiece.x + (i % 5) * kPieceStep, kFirstPiece.y + (i / 5) * kPieceStep};

@@ -11,15 +11,7 @@ using namespace zmtest;
 
 class CloseupTest : public PuzzleTest {
  protected:
-  std::shared_ptr<AbstractScreen> top() { return manager().screenStack().back(); }
-  // The cart on show, from its parent as the area's page would open it.
-  std::shared_ptr<OpenCart> enterCart() {
-    auto parent = playArea(kParent);
-    push(parent);
-    auto cart = screenOf<OpenCart>(kCart);
-    replace(cart);
-    return cart;
-  }
+  std::shared_ptr<OpenCart> enterCart() { return enterFromTheParent<OpenCart>(kCart); }
   // Waits out the cart's video (its file is missing, so it ends by itself).
   void waitForVideoEnd(const std::shared_ptr<AbstractScreen>& back) {
     for (int i = 0; i < 300 && top() != back; ++i) runFrames(1);
@@ -131,13 +123,7 @@ TEST_F(CloseupTest, closeupsWalkStraightToTheAreaWithoutATransition) {
 
 class DeskTest : public CloseupTest {
  protected:
-  std::shared_ptr<OpenDesk> enterDesk() {
-    auto parent = playArea(kParent);
-    push(parent);
-    auto desk = screenOf<OpenDesk>(kDesk);
-    replace(desk);
-    return desk;
-  }
+  std::shared_ptr<OpenDesk> enterDesk() { return enterFromTheParent<OpenDesk>(kDesk); }
   // The entry's pages read and touch back.
   void readEntry(const OpenDesk& desk) {
     readBox(desk);

@@ -12,7 +12,6 @@ using namespace zmtest;
 
 class PhotoTest : public PuzzleTest {
  protected:
-  std::shared_ptr<AbstractScreen> top() { return manager().screenStack().back(); }
   std::shared_ptr<OpenPhoto> enterPhoto() {
     if (manager().screenStack().empty()) push(playArea(kParent));
     if (!photo) photo = screenOf<OpenPhoto>(kPhoto);

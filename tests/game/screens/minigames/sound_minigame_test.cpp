@@ -11,7 +11,6 @@ using namespace zmtest;
 
 class SoundTest : public PuzzleTest {
  protected:
-  std::shared_ptr<AbstractScreen> top() { return manager().screenStack().back(); }
   // The puzzle pushed over the dock, as the ending pushes it.
   std::shared_ptr<OpenSound> enterSound() {
     if (manager().screenStack().empty()) push(playArea(0));
