@@ -130,7 +130,6 @@ void DeskCloseup::enterFinish(const Ptr& oldScreen) {
 void DeskCloseup::exitStart(const Ptr& newScreen) {
   MinigameScreen::exitStart(newScreen);
   for (int n = 1; n <= kPapers; ++n) removeDraggable(paperPath(n));
-  if (_gamePlayer) _gamePlayer->onTouch.removeAll();
 }
 
 void DeskCloseup::handleWalkToNewArea(const std::shared_ptr<Area>& newArea) {

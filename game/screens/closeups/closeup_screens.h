@@ -74,6 +74,7 @@ class PosterCloseup : public AreaScreen {
 
 class DeskCloseup : public MinigameScreen {
  public:
+  // The desk's sound folder.
   static constexpr const char* kAudioPath = "audio/closeups/desk/";
   static constexpr const char* kPaperSound = "paper desk ";
   static constexpr int kPaperSounds = 3;
@@ -97,12 +98,10 @@ class DeskCloseup : public MinigameScreen {
   void enterStart(const Ptr& oldScreen) override;
   // The base's arrival, the papers registered, pages 1 and 2.
   void enterFinish(const Ptr& oldScreen) override;
-  // The base's departure, the papers forgotten.
+  // The base's departure (which also drops the game layer's touch
+  // listeners), the papers forgotten.
   void exitStart(const Ptr& newScreen) override;
   void handleWalkToNewArea(const std::shared_ptr<Area>& newArea) override;
-
-  // The sound folder (kAudioPath).
-  const std::string _audioPath = kAudioPath;
 
  protected:
   // A press while examining is on opens pages 22 and 23 by the tap

@@ -142,6 +142,18 @@ TEST_F(SoundTest, theWinComesOnlyOnTheReleaseAndItsPagePopsThePuzzle) {
   EXPECT_EQ(top(), dock);
 }
 
+TEST_F(SoundTest, leavingMidPuzzleAndComingBackStartsAfresh) {
+  enterSound();
+  readEntry();
+  dropCard(6, SoundMinigame::posToY(5));
+  ASSERT_EQ(order(), "70341526");
+  push(menu());
+  pop();
+  EXPECT_EQ(order(), "75341026");
+  EXPECT_EQ(boxPages(*sound), (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+  EXPECT_DOUBLE_EQ(sound->at(6).y, SoundMinigame::posToY(0));
+}
+
 TEST_F(SoundTest, eachSoundButtonPlaysItsFilmSound) {
   enterSound();
   readEntry();
