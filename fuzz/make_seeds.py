@@ -256,6 +256,11 @@ def amf3_seeds():
     # A record whose by-value member is named again from inside it.
     put("amf3_reader", "member-at-offset-0.amf", bytes.fromhex(
         "0a2311742e4f75746572300b696e6e65720b6f746865720a130f742e496e6e6572037604050a02"))
+    # A reference under a number vector's marker to an array 65 levels deep:
+    # read as an array one level shallower than it is, it was written back
+    # under the array marker and then refused.
+    put("amf3_reader", "reference-under-another-marker.amf",
+        bytes.fromhex("0a0b010361" + "090301" * 39 + "0901010362" + "090301" * 24 + "0f0201"))
 
 
 def store_file(payload):

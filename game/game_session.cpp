@@ -13,6 +13,13 @@ GameSession::GameSession(rt::app::Application& app, rt::app::ExpansionFiles& fil
   rt::video::installDefaultServices(app.installDirectory().string());
   if (options.audioDevice && !app.headless()) output_ = rt::sound::SdlAudioOutput::open(mixer_);
   app.beforeFrame.add(alive_.bind([this] { beforeFrame(); }));
+  // A minimised window pauses: the sound stops where it is until it is back.
+  app.pause.add(alive_.bind([this] {
+    if (output_) output_->setPaused(true);
+  }));
+  app.resume.add(alive_.bind([this] {
+    if (output_) output_->setPaused(false);
+  }));
 
   stage_ = rt::display::Stage::create(app.width(), app.height());
   rt::display::setCurrentStage(stage_);

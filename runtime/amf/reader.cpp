@@ -23,8 +23,12 @@ struct Failure {
 class Reader {
  public:
   Reader(std::span<const std::uint8_t> in, const DecodeOptions& options, const Registry& registry)
-      : begin_(in.data()), p_(in.data()), end_(in.data() + in.size()), limits_(options.limits),
-        registry_(registry), binder_(options.limits.maxBytes, options.source) {
+      : begin_(in.data()),
+        p_(in.data()),
+        end_(in.data() + in.size()),
+        limits_(options.limits),
+        registry_(registry),
+        binder_(options.limits.maxBytes, options.source) {
     objects_.reserve(std::min<std::size_t>(in.size() / 32, 1 << 20));
     entries_.reserve(objects_.capacity());
   }
@@ -154,10 +158,19 @@ class Reader {
   // being read would close a cycle, which the value model does not hold.
   // A reference counts as deep as the value it names: the nesting limit
   // holds for the value as its users walk it, shared parts included.
-  Value reference(std::uint32_t index, std::size_t at) {
+  //
+  // The reference must name a value of the kind its marker stands for (an
+  // array under the array marker, a date under the date marker): written
+  // back, a value goes under its own marker, so a reader that took another
+  // kind here would read a value its writer cannot give back.
+  Value reference(std::uint32_t index, std::size_t at, std::uint8_t marker) {
     if (index >= objects_.size()) {
       fail(at, "object reference " + std::to_string(index) + " is out of range (" +
                    std::to_string(objects_.size()) + " objects so far)");
+    }
+    if (!markerHolds(marker, objects_[index].type())) {
+      fail(at, "object reference " + std::to_string(index) + " names " + typePhrase(objects_[index].type()) +
+                   " under the marker of " + markerPhrase(marker));
     }
     const Entry& e = entries_[index];
     if (e.open) {
@@ -171,6 +184,70 @@ class Reader {
     height_ = e.height;
     if (e.owner != kNoOwner && entries_[e.owner].open) return copyOfMember(objects_[index], at);
     return objects_[index];
+  }
+  // A reference under the marker of a value that holds no others (XML, a
+  // date, bytes, a number vector) takes the level of nesting that the
+  // markers of arrays and objects take before they read theirs: a
+  // reference counts the same under every marker.
+  Value leafReference(std::uint32_t u, std::size_t at, std::uint8_t marker) {
+    Nest nest(*this, at);
+    return reference(u >> 1, at, marker);
+  }
+  static bool markerHolds(std::uint8_t marker, Type t) {
+    switch (marker) {
+      case 0x07:
+        return t == Type::XmlDocument;
+      case 0x08:
+        return t == Type::Date;
+      case 0x09:
+        return t == Type::Array;
+      case 0x0A:
+        return t == Type::Object || t == Type::Record;
+      case 0x0B:
+        return t == Type::Xml;
+      case 0x0C:
+        return t == Type::ByteArray;
+      case 0x0D:
+        return t == Type::VectorInt;
+      case 0x0E:
+        return t == Type::VectorUInt;
+      case 0x0F:
+        return t == Type::VectorDouble;
+      case 0x10:
+        return t == Type::VectorObject;
+      case 0x11:
+        return t == Type::Dictionary;
+      default:
+        return false;
+    }
+  }
+  static std::string markerPhrase(std::uint8_t marker) {
+    switch (marker) {
+      case 0x07:
+        return typePhrase(Type::XmlDocument);
+      case 0x08:
+        return typePhrase(Type::Date);
+      case 0x09:
+        return typePhrase(Type::Array);
+      case 0x0A:
+        return typePhrase(Type::Object);
+      case 0x0B:
+        return typePhrase(Type::Xml);
+      case 0x0C:
+        return typePhrase(Type::ByteArray);
+      case 0x0D:
+        return typePhrase(Type::VectorInt);
+      case 0x0E:
+        return typePhrase(Type::VectorUInt);
+      case 0x0F:
+        return typePhrase(Type::VectorDouble);
+      case 0x10:
+        return typePhrase(Type::VectorObject);
+      case 0x11:
+        return typePhrase(Type::Dictionary);
+      default:
+        return "no value";
+    }
   }
   // A record member held by value shares its owner's memory. Named from
   // inside that owner, it is copied: sharing it there would make the owner
@@ -210,24 +287,41 @@ class Reader {
     const std::uint8_t marker = u8();
     height_ = 0;  // a composite or a reference sets its own
     switch (marker) {
-      case 0x00: return {};
-      case 0x01: return Value::null();
-      case 0x02: return false;
-      case 0x03: return true;
-      case 0x04: return int29(u29());
-      case 0x05: return f64(at);
-      case 0x06: return text(stringBody(), at);
+      case 0x00:
+        return {};
+      case 0x01:
+        return Value::null();
+      case 0x02:
+        return false;
+      case 0x03:
+        return true;
+      case 0x04:
+        return int29(u29());
+      case 0x05:
+        return f64(at);
+      case 0x06:
+        return text(stringBody(), at);
       case 0x07:
-      case 0x0B: return xml(marker, at);
-      case 0x08: return date(at);
-      case 0x09: return array(at);
-      case 0x0A: return object(at);
-      case 0x0C: return bytes(at);
-      case 0x0D: return numbers<std::int32_t>(at);
-      case 0x0E: return numbers<std::uint32_t>(at);
-      case 0x0F: return numbers<double>(at);
-      case 0x10: return objectVector(at);
-      case 0x11: return dictionary(at);
+      case 0x0B:
+        return xml(marker, at);
+      case 0x08:
+        return date(at);
+      case 0x09:
+        return array(at);
+      case 0x0A:
+        return object(at);
+      case 0x0C:
+        return bytes(at);
+      case 0x0D:
+        return numbers<std::int32_t>(at);
+      case 0x0E:
+        return numbers<std::uint32_t>(at);
+      case 0x0F:
+        return numbers<double>(at);
+      case 0x10:
+        return objectVector(at);
+      case 0x11:
+        return dictionary(at);
       default: {
         static const char* hex = "0123456789ABCDEF";
         fail(at, std::string("unknown value marker 0x") + hex[marker >> 4] + hex[marker & 15]);
@@ -237,7 +331,7 @@ class Reader {
 
   Value xml(std::uint8_t marker, std::size_t at) {
     const std::uint32_t u = u29();
-    if (!(u & 1)) return reference(u >> 1, at);
+    if (!(u & 1)) return leafReference(u, at, marker);
     const std::size_t n = u >> 1;
     need(n, at, "an XML text");
     std::string s = text(std::string_view(reinterpret_cast<const char*>(p_), n), at);
@@ -249,7 +343,7 @@ class Reader {
 
   Value date(std::size_t at) {
     const std::uint32_t u = u29();
-    if (!(u & 1)) return reference(u >> 1, at);
+    if (!(u & 1)) return leafReference(u, at, 0x08);
     Value v = Date{f64(at)};
     enterClosed(v);
     return v;
@@ -257,7 +351,7 @@ class Reader {
 
   Value bytes(std::size_t at) {
     const std::uint32_t u = u29();
-    if (!(u & 1)) return reference(u >> 1, at);
+    if (!(u & 1)) return leafReference(u, at, 0x0C);
     const std::size_t n = u >> 1;
     need(n, at, "a byte array");
     charge(n + sizeof(rt::ByteArray), at);
@@ -270,7 +364,7 @@ class Reader {
   Value array(std::size_t at) {
     Nest nest(*this, at);
     const std::uint32_t u = u29();
-    if (!(u & 1)) return reference(u >> 1, at);
+    if (!(u & 1)) return reference(u >> 1, at, 0x09);
     const std::size_t dense = u >> 1;
     fits(dense, 1, at, "an array");
     auto a = std::make_shared<Array>();
@@ -312,8 +406,7 @@ class Reader {
     }
     if (u & 4) {
       const std::string_view name = stringBody();
-      fail(at, "the class \"" + std::string(name) +
-                   "\" is externalizable; its own encoding cannot be read");
+      fail(at, "the class \"" + std::string(name) + "\" is externalizable; its own encoding cannot be read");
     }
     const std::size_t count = u >> 4;
     fits(count, 1, at, "a class with sealed members");
@@ -340,7 +433,7 @@ class Reader {
   Value object(std::size_t at) {
     Nest nest(*this, at);
     const std::uint32_t u = u29();
-    if (!(u & 1)) return reference(u >> 1, at);
+    if (!(u & 1)) return reference(u >> 1, at, 0x0A);
     return objectBody(classIndex(u, at), at);
   }
 
@@ -355,7 +448,7 @@ class Reader {
     Nest nest(*this, at);
     const std::uint32_t u = u29();
     if (!(u & 1)) {
-      out = reference(u >> 1, at);
+      out = reference(u >> 1, at, 0x0A);
       return false;
     }
     const std::size_t c = classIndex(u, at);
@@ -455,9 +548,15 @@ class Reader {
   }
 
   template <class T>
+  static constexpr std::uint8_t numberMarker() {
+    if constexpr (std::is_same_v<T, std::int32_t>) return 0x0D;
+    if constexpr (std::is_same_v<T, std::uint32_t>) return 0x0E;
+    return 0x0F;
+  }
+  template <class T>
   Value numbers(std::size_t at) {
     const std::uint32_t u = u29();
-    if (!(u & 1)) return reference(u >> 1, at);
+    if (!(u & 1)) return leafReference(u, at, numberMarker<T>());
     const std::size_t count = u >> 1;
     const std::uint8_t fixed = u8();
     need(count * sizeof(T), at, "a number vector");
@@ -480,7 +579,7 @@ class Reader {
   Value objectVector(std::size_t at) {
     Nest nest(*this, at);
     const std::uint32_t u = u29();
-    if (!(u & 1)) return reference(u >> 1, at);
+    if (!(u & 1)) return reference(u >> 1, at, 0x10);
     const std::size_t count = u >> 1;
     auto v = std::make_shared<VectorObject>();
     v->fixed = u8() != 0;
@@ -498,7 +597,7 @@ class Reader {
   Value dictionary(std::size_t at) {
     Nest nest(*this, at);
     const std::uint32_t u = u29();
-    if (!(u & 1)) return reference(u >> 1, at);
+    if (!(u & 1)) return reference(u >> 1, at, 0x11);
     const std::size_t count = u >> 1;
     auto d = std::make_shared<Dictionary>();
     d->weakKeys = u8() != 0;
@@ -559,8 +658,7 @@ void Binder::report(const ClassBinding& owner, const MemberBase& m, const Value&
   if (elements) {
     rt::trace("[amf.bind]", where, "elements that do not fit its type keep their default");
   } else {
-    rt::trace("[amf.bind]", where, typePhrase(v.type()) +
-                                       " does not fit its type; the default stays");
+    rt::trace("[amf.bind]", where, typePhrase(v.type()) + " does not fit its type; the default stays");
   }
 }
 
@@ -569,8 +667,8 @@ void Binder::report(const ClassBinding& owner, const MemberBase& m, const Value&
 namespace {
 
 // Decodes from the start of `bytes`; offsets in errors count from `base`.
-Decoded<Value> run(std::span<const std::uint8_t> bytes, const DecodeOptions& options,
-                   std::size_t base, std::size_t* end) {
+Decoded<Value> run(std::span<const std::uint8_t> bytes, const DecodeOptions& options, std::size_t base,
+                   std::size_t* end) {
   const Registry& reg = options.registry ? *options.registry : registry();
   DecodeError error;
   try {
@@ -606,7 +704,8 @@ DecodeError wrongRoot(const Value& v, TypeKey want, const DecodeOptions& options
   const Registry& reg = options.registry ? *options.registry : registry();
   const std::string* alias = reg.aliasOf(want);
   std::string got = typePhrase(v.type());
-  if (auto o = v.asObject()) got = o->alias().empty() ? "an anonymous object" : "an object \"" + o->alias() + "\"";
+  if (auto o = v.asObject())
+    got = o->alias().empty() ? "an anonymous object" : "an object \"" + o->alias() + "\"";
   if (auto* r = v.asRecord()) got = "a record \"" + r->binding->alias() + "\"";
   DecodeError e{0, "the value is " + got + ", not a \"" + (alias ? *alias : std::string("?")) + "\""};
   traceFailure(options, e);

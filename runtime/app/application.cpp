@@ -87,6 +87,7 @@ bool Application::open(const Options& options, std::string& error) {
   } else {
     // The screen saver is ours to hold off (keep-awake), not SDL's.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    windowTrap_ = WindowTrap::install();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)";
       return false;
@@ -94,8 +95,8 @@ bool Application::open(const Options& options, std::string& error) {
     sdlVideo_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height, flags);
     if (!window_) {
       error = std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)";
       return false;
@@ -110,6 +111,7 @@ bool Application::open(const Options& options, std::string& error) {
       error = std::string("cannot draw in the window: ") + SDL_GetError();
       return false;
     }
+    if (windowTrap_) windowTrap_->watch(window_);
     SDL_GetRendererOutputSize(sdlRenderer_, &width_, &height_);
     renderer_ = std::make_unique<gpu::Renderer>(sdlRenderer_);
     launcher_ = processLauncher();
@@ -165,6 +167,7 @@ Application::~Application() {
   if (window_) SDL_DestroyWindow(window_);
   if (screenKeptAwake_ && sdlVideo_) SDL_EnableScreenSaver();
   if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  windowTrap_.reset();  // only now: tearing down a destroyed window fails too
   if (currentSlot() == this) currentSlot() = nullptr;
 }
 
@@ -192,9 +195,38 @@ void Application::removeLayer(StageLayer* layer) {
 // --- Life cycle ---------------------------------------------------------------
 
 void Application::apply(LifeCycle::Change change) {
-  if (change == LifeCycle::Change::None) return;
   applyKeepAwake();
-  (change == LifeCycle::Change::Activate ? activate : deactivate).dispatch();
+  switch (change) {
+    case LifeCycle::Change::None:
+      return;
+    case LifeCycle::Change::Activate:
+      activate.dispatch();
+      return;
+    case LifeCycle::Change::Deactivate:
+      deactivate.dispatch();
+      return;
+    case LifeCycle::Change::Pause:
+      rt::trace("[Application.pause] minimised at frame", frames_);
+      pause.dispatch();
+      return;
+    case LifeCycle::Change::Resume:
+      rt::trace("[Application.resume] restored at frame", frames_);
+      resume.dispatch();
+      return;
+  }
+}
+
+void Application::close() {
+  apply(lifeCycle_.window(WindowEvent::Closed));
+  if (!exitRequested_) exit(0);
+}
+
+void Application::applyQueuedWindowChanges() {
+  std::erase_if(queue_, [this](const Queued& q) {
+    if (q.kind != Queued::Kind::Window) return false;
+    apply(lifeCycle_.window(q.window));
+    return true;
+  });
 }
 
 void Application::setKeepAwake(bool on) {
@@ -203,7 +235,7 @@ void Application::setKeepAwake(bool on) {
 }
 
 void Application::applyKeepAwake() {
-  const bool awake = keepAwake_ && lifeCycle_.active();
+  const bool awake = keepAwake_ && lifeCycle_.active() && !lifeCycle_.paused();
   if (awake == screenKeptAwake_) return;
   screenKeptAwake_ = awake;
   if (sdlVideo_) (awake ? SDL_DisableScreenSaver : SDL_EnableScreenSaver)();
@@ -215,6 +247,12 @@ void Application::exit(int code) {
 }
 
 bool Application::openUrl(std::string_view url) { return app::openUrl(url, launcher_); }
+
+void Application::showMessage(const std::string& title, const std::string& text) {
+  if (headless_ || !sdlVideo_) return;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), window_) != 0)
+    rt::trace("[Application.showMessage] no message box:", SDL_GetError());
+}
 
 // --- Input --------------------------------------------------------------------
 
@@ -255,24 +293,44 @@ void Application::handleEvent(const SDL_Event& e) {
     return std::pair<double, double>(x * sx, y * sy);
   };
   switch (e.type) {
-    case SDL_QUIT: exit(0); break;
+    case SDL_QUIT:
+      close();
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          close();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           int w = e.window.data1, h = e.window.data2;
           if (sdlRenderer_ && window_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
           queueResize(w, h);
           break;
         }
-        case SDL_WINDOWEVENT_MINIMIZED: queueWindowEvent(WindowEvent::Minimized); break;
-        case SDL_WINDOWEVENT_HIDDEN: queueWindowEvent(WindowEvent::Hidden); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          queueWindowEvent(WindowEvent::Minimized);
+          break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          queueWindowEvent(WindowEvent::Hidden);
+          break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: queueWindowEvent(WindowEvent::Restored); break;
-        case SDL_WINDOWEVENT_SHOWN: queueWindowEvent(WindowEvent::Shown); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: queueWindowEvent(WindowEvent::FocusLost); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: queueWindowEvent(WindowEvent::FocusGained); break;
-        case SDL_WINDOWEVENT_LEAVE: queuePointer({PointerInput::Kind::Leave, 0, 0}); break;
-        default: break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          queueWindowEvent(WindowEvent::Restored);
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          queueWindowEvent(WindowEvent::Shown);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          queueWindowEvent(WindowEvent::FocusLost);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          queueWindowEvent(WindowEvent::FocusGained);
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          queuePointer({PointerInput::Kind::Leave, 0, 0});
+          break;
+        default:
+          break;
       }
       break;
     case SDL_MOUSEMOTION: {
@@ -284,13 +342,14 @@ void Application::handleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       if (e.button.button != SDL_BUTTON_LEFT) break;
       const auto [x, y] = toStage(e.button.x, e.button.y);
-      queuePointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Kind::Down
-                                                  : PointerInput::Kind::Up,
-                    x, y});
+      queuePointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Kind::Down : PointerInput::Kind::Up, x, y});
       break;
     }
-    case SDL_KEYDOWN: queueKey(keyEventFor(e.key.keysym.sym, e.key.keysym.mod)); break;
-    default: break;
+    case SDL_KEYDOWN:
+      queueKey(keyEventFor(e.key.keysym.sym, e.key.keysym.mod));
+      break;
+    default:
+      break;
   }
 }
 
@@ -298,6 +357,11 @@ void Application::pollEvents() {
   if (!sdlVideo_) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handleEvent(e);
+  if (!windowGoneSeen_ && windowTrap_ && windowTrap_->windowGone()) {
+    windowGoneSeen_ = true;
+    rt::trace("[Application.pollEvents] the window was destroyed from outside: closing");
+    close();
+  }
 }
 
 Point Application::designToStage(Point d) const {
@@ -328,11 +392,21 @@ void Application::deliverInput() {
   delivering_.swap(queue_);
   for (const Queued& q : delivering_) {
     switch (q.kind) {
-      case Queued::Kind::Resize: applyResize(q.width, q.height); break;
-      case Queued::Kind::Window: apply(lifeCycle_.window(q.window)); break;
-      case Queued::Kind::Start: apply(lifeCycle_.start()); break;
-      case Queued::Kind::Pointer: deliverPointer(q.pointer); break;
-      case Queued::Kind::Key: keyDown.dispatch(q.key); break;
+      case Queued::Kind::Resize:
+        applyResize(q.width, q.height);
+        break;
+      case Queued::Kind::Window:
+        apply(lifeCycle_.window(q.window));
+        break;
+      case Queued::Kind::Start:
+        apply(lifeCycle_.start());
+        break;
+      case Queued::Kind::Pointer:
+        deliverPointer(q.pointer);
+        break;
+      case Queued::Kind::Key:
+        keyDown.dispatch(q.key);
+        break;
     }
   }
   delivering_.clear();
@@ -433,8 +507,8 @@ void Application::compose() {
       l.width = width_;
       l.height = height_;
       l.buffer.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-      l.texture = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, width_, height_);
+      l.texture = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    width_, height_);
       if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
       l.drawn = SDL_Rect{0, 0, 0, 0};
     }
@@ -451,8 +525,8 @@ void Application::render() {
 
 bool Application::readTarget(gpu::Bitmap& out) {
   out = gpu::Bitmap(width_, height_);
-  if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(),
-                           width_ * 4) != 0) {
+  if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), width_ * 4) !=
+      0) {
     rt::trace("[Application.readComposed] cannot read the stage", SDL_GetError());
     return false;
   }
@@ -477,6 +551,16 @@ int Application::run(long maxFrames) {
   double next = began;
   long frames = 0;
   while (!exitRequested_ && (maxFrames < 0 || frames < maxFrames)) {
+    if (paused()) {
+      // Minimised: no frame runs; only the window's changes are taken, so
+      // that a restore (or a close) is seen.
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, 100)) handleEvent(e);
+      pollEvents();
+      applyQueuedWindowChanges();
+      next = clock().nowMs();
+      continue;
+    }
     const double now = clock().nowMs();
     if (now < next) {
       // Wait for input or for the next frame, whichever comes first.

@@ -20,6 +20,7 @@
 #include "runtime/app/input_script.h"
 #include "runtime/app/keys.h"
 #include "runtime/app/life_cycle.h"
+#include "runtime/app/window_trap.h"
 #include "runtime/core/signal.h"
 #include "runtime/core/stage_layer.h"
 #include "runtime/gpu/bitmap.h"
@@ -65,14 +66,21 @@ class Application {
   void removeLayer(StageLayer* layer);
 
   // --- Life cycle (life_cycle.h) -------------------------------------------
-  // Activate in the first frame and whenever the window comes back from
-  // being minimised; deactivate when the player minimises it once it has
-  // been shown. The window's own creation, hiding it and the focus are
-  // neither.
+  // Activate in the first frame; deactivate when the window is closed (or
+  // destroyed from outside), after which the run ends; pause when the
+  // player minimises it once it has been shown (no frame runs until it is
+  // restored) and resume when it comes back. The window's own creation,
+  // hiding it and the focus are none of these.
   Signal<> activate;
   Signal<> deactivate;
+  Signal<> pause;
+  Signal<> resume;
   bool active() const { return lifeCycle_.active(); }
-  // Keeps the screen awake while the application is active.
+  bool paused() const { return lifeCycle_.paused(); }
+  // The window is closed: deactivate, then the run ends with 0 unless a
+  // listener has ended it already.
+  void close();
+  // Keeps the screen awake while the application is active and not paused.
   void setKeepAwake(bool on);
   bool keepAwake() const { return keepAwake_; }
   bool screenKeptAwake() const { return screenKeptAwake_; }
@@ -82,6 +90,9 @@ class Application {
   int exitCode() const { return exitCode_; }
 
   // --- Desktop services ----------------------------------------------------
+  // A desktop message box over the window (nothing headless); it waits for
+  // the player. See notice.h.
+  void showMessage(const std::string& title, const std::string& text);
   // Opens an http or https page in the system browser (never through a
   // shell). A headless run only traces it.
   bool openUrl(std::string_view url);
@@ -146,6 +157,8 @@ class Application {
   void applyResize(int width, int height);
   void apply(LifeCycle::Change change);
   void applyKeepAwake();
+  // While paused: the queued window changes, the rest left for the frame.
+  void applyQueuedWindowChanges();
   // Draws the GPU list and the layers into the renderer's target.
   void compose();
   void render();
@@ -173,6 +186,9 @@ class Application {
   std::vector<Queued> delivering_;
 
   LifeCycle lifeCycle_;
+  // Watches for the window being destroyed from outside (X11).
+  std::unique_ptr<WindowTrap> windowTrap_;
+  bool windowGoneSeen_ = false;
   bool keepAwake_ = false;
   bool screenKeptAwake_ = false;
   bool exitRequested_ = false;

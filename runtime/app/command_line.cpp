@@ -1,5 +1,6 @@
 #include "runtime/app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace rt::app {
@@ -19,8 +20,7 @@ bool endsWithPng(std::string_view s) {
 
 }  // namespace
 
-std::optional<CommandLine> parseCommandLine(std::span<const std::string_view> args,
-                                            std::string& error) {
+std::optional<CommandLine> parseCommandLine(std::span<const std::string_view> args, std::string& error) {
   CommandLine cl;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view flag = args[i];
@@ -62,8 +62,7 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string_view> ar
       long w = 0, h = 0;
       if (x == v.npos || !wholeNumber(v.substr(0, x), 1, 16384, w) ||
           !wholeNumber(v.substr(x + 1), 1, 16384, h)) {
-        error = "--window takes WIDTHxHEIGHT in pixels (1 to 16384 each), not \"" +
-                std::string(v) + "\"";
+        error = "--window takes WIDTHxHEIGHT in pixels (1 to 16384 each), not \"" + std::string(v) + "\"";
         return std::nullopt;
       }
       cl.width = static_cast<int>(w);
@@ -104,8 +103,21 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string_view> ar
   return cl;
 }
 
-std::string usage(std::string_view program) {
+std::string usage(std::string_view program, std::string_view assetSetting) {
   const std::string p(program);
+  std::string environment =
+      "environment:\n"
+      "  ZM_DATA_DIR          the folder of the save store (default: $XDG_DATA_HOME/<game>,\n"
+      "                       else ~/.local/share/<game>)\n"
+      "  XDG_DATA_HOME, HOME  where that default lies\n"
+      "  SDL_AUDIODRIVER      the sound driver (\"dummy\" for none); SDL reads it\n"
+      "  SDL_VIDEODRIVER      the window system driver; SDL reads it\n";
+  if (!assetSetting.empty()) {
+    std::string name(assetSetting);
+    name.resize(std::max<std::size_t>(name.size(), 20), ' ');
+    environment.insert(std::string("environment:\n").size(),
+                       "  " + name + " the asset tree directory, when --assets is not given\n");
+  }
   return "usage: " + p +
          " [options]\n"
          "  --help               show this text\n"
@@ -115,7 +127,8 @@ std::string usage(std::string_view program) {
          "  --headless           no window, software renderer, no audio device\n"
          "  --frames N           stop after N frames (required with --headless)\n"
          "  --screenshot F.png   save the composed stage after the last frame\n"
-         "  --input FILE         play a script of timed taps, drags and keys\n";
+         "  --input FILE         play a script of timed taps, drags and keys\n" +
+         environment;
 }
 
 }  // namespace rt::app

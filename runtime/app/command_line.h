@@ -29,8 +29,7 @@ struct CommandLine {
 
 // Parses the arguments after the program name. On a bad flag returns none
 // and sets `error` to a one-line message.
-std::optional<CommandLine> parseCommandLine(std::span<const std::string_view> args,
-                                            std::string& error);
-std::string usage(std::string_view program);
+std::optional<CommandLine> parseCommandLine(std::span<const std::string_view> args, std::string& error);
+std::string usage(std::string_view program, std::string_view assetSetting = {});
 
 }  // namespace rt::app

@@ -34,14 +34,13 @@ bool readText(const std::string& path, std::string& out, std::string& error) {
 int launch(const CommandLine& cl, const LaunchInfo& info,
            const std::function<void(Application&, ExpansionFiles&)>& start) {
   const char* setting = info.assetSetting.empty() ? nullptr : std::getenv(info.assetSetting.c_str());
-  ExpansionFiles files(ExpansionFiles::resolveMainRoot(
-      cl.assets ? std::optional<std::string_view>(*cl.assets) : std::nullopt, setting,
-      Application::locateInstallDirectory()));
+  ExpansionFiles files(
+      ExpansionFiles::resolveMainRoot(cl.assets ? std::optional<std::string_view>(*cl.assets) : std::nullopt,
+                                      setting, Application::locateInstallDirectory()));
   if (files.mountRoot().empty())
-    return fail(info,
-                "no asset tree at \"" + files.mainRoot().string() +
-                    "\" (give its directory with --assets DIR)",
-                EXIT_FAILED);
+    return fail(
+        info, "no asset tree at \"" + files.mainRoot().string() + "\" (give its directory with --assets DIR)",
+        EXIT_FAILED);
 
   std::vector<ScriptEvent> script;
   if (cl.input) {
@@ -98,7 +97,7 @@ int launchMain(int argc, char** argv, const LaunchInfo& info,
   const auto cl = parseCommandLine(args, error);
   if (!cl) return fail(info, error, EXIT_BAD_FLAG);
   if (cl->help) {
-    std::fputs(usage(info.program).c_str(), stdout);
+    std::fputs(usage(info.program, info.assetSetting).c_str(), stdout);
     return 0;
   }
   return launch(*cl, info, start);

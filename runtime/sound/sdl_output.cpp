@@ -10,8 +10,7 @@
 
 namespace rt::sound {
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::shared_ptr<SoftMixer> mixer,
-                                                     Options options) {
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::shared_ptr<SoftMixer> mixer, Options options) {
   if (!mixer) return nullptr;
   if (!options.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, options.driver.c_str());
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -53,6 +52,10 @@ SdlAudioOutput::~SdlAudioOutput() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   if (mixer_) mixer_->detachOutput();
+}
+
+void SdlAudioOutput::setPaused(bool paused) {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 std::uint64_t SdlAudioOutput::silentFrames() const { return ring_ ? ring_->silentFrames() : 0; }

@@ -37,6 +37,10 @@ class SdlAudioOutput {
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
+  // Stops the device where it is (it pulls nothing, so what the mixer put
+  // ahead waits), or starts it again.
+  void setPaused(bool paused);
+
   // Frames of silence the device played because the ring was dry.
   std::uint64_t silentFrames() const;
 

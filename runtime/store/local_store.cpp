@@ -71,8 +71,8 @@ bool syncDirectory(const fs::path& dir) {
 bool validName(std::string_view name) {
   if (name.empty() || name.size() > 100 || name[0] == '.') return false;
   for (char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '_' || c == '-' || c == '.';
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '-' || c == '.';
     if (!ok) return false;
   }
   return true;
@@ -174,8 +174,8 @@ void testing::setCrashPoint(CrashPoint p) { settings().crash = p; }
 
 std::shared_ptr<LocalStore> getLocal(std::string_view name) {
   if (!validName(name)) {
-    throw std::invalid_argument("a store name is letters, digits, '_', '-' and '.': \"" +
-                                std::string(name) + "\"");
+    throw std::invalid_argument("a store name is letters, digits, '_', '-' and '.': \"" + std::string(name) +
+                                "\"");
   }
   auto& stores = settings().stores;
   auto it = stores.find(name);
@@ -277,6 +277,17 @@ void LocalStore::setAside(const fs::path& p, const std::string& reason) {
   if (p == file_) blocked_ = p.string() + " is damaged and could not be set aside";
 }
 
+std::optional<std::string> LocalStore::readBackProblem(const std::vector<std::uint8_t>& file) {
+  std::span<const std::uint8_t> payload;
+  std::string error;
+  if (!unpackFile(file, payload, error)) return "the written file would not unpack (" + error + ")";
+  auto v = rt::amf::decode(payload, {.source = "the data to be written", .trace = false});
+  if (!v) return "the data would not read back: " + v.error().text();
+  if (!v->asObject())
+    return "the data would read back as " + rt::amf::typePhrase(v->type()) + ", not an object";
+  return std::nullopt;
+}
+
 FlushStatus LocalStore::fail(std::string error) {
   rt::trace("[LocalStore.flush]", name_ + ":", error);
   return {false, std::move(error)};
@@ -296,6 +307,10 @@ FlushStatus LocalStore::flush() {
     return fail("the data takes " + std::to_string(bytes.size()) + " bytes, over the " +
                 rt::files::sizeText(cap.bytes) + " cap for " + std::string(cap.what) +
                 "; nothing was written");
+  // What replaces the stored file must read back as the next start will
+  // read it: a store the reader refuses would be set aside with its backup,
+  // every slot lost. A store is a few kilobytes, so it is read here once.
+  if (auto why = readBackProblem(bytes)) return fail(*why + "; the stored file is kept as it was");
   const fs::path dir = file_.parent_path();
   std::error_code ec;
   fs::create_directories(dir, ec);

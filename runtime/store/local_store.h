@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,6 +55,8 @@ class LocalStore {
   void removeStaleTemporaries();
   void setAside(const std::filesystem::path& p, const std::string& reason);
   FlushStatus fail(std::string error);
+  // Why a packed store file would not read back as an object, or none.
+  static std::optional<std::string> readBackProblem(const std::vector<std::uint8_t>& file);
 
   std::string name_;
   std::filesystem::path file_;

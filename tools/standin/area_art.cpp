@@ -15,6 +15,7 @@
 #include "runtime/amf/amf.h"
 #include "runtime/amf/record.h"
 #include "tools/standin/clip_builder.h"
+#include "tools/standin/pack.h"
 
 namespace standin {
 
@@ -181,10 +182,10 @@ class AreaMaker {
     files.clips[index(Layer::Back)] = back();
     files.clips[index(Layer::Anim)] = anim();
     files.clips[index(Layer::Char)] = characters();
+    files.clips[index(Layer::Game)] = game();
     files.clips[index(Layer::Hint)] = hints();
     files.clips[index(Layer::Move)] = arrows();
     files.clips[index(Layer::Menu)] = menu();
-    files.clips[index(Layer::Game)] = game();
     for (auto& [name, atlas] : atlases_) files.atlases[name] = atlas.pack();
     return files;
   }
@@ -200,15 +201,6 @@ class AreaMaker {
       throw std::runtime_error("screen type " + std::to_string(type()) + " reads no atlas for " +
                                memberOf(layer));
     return it->second.add(prefixOf(layer), std::move(picture));
-  }
-
-  // The puzzle's parts, drawn by its writer after the other layers (so the
-  // other layers' image ids are those of a place without one).
-  std::shared_ptr<VrimClip> game() {
-    const auto writer = gameLayers().find(place_.area->id);
-    if (writer == gameLayers().end()) return nullptr;
-    return writer->second(place_,
-                          [this](PicturePtr picture) { return add(Layer::Game, std::move(picture)); });
   }
 
   std::shared_ptr<VrimClip> back() {
@@ -266,6 +258,14 @@ class AreaMaker {
       b.child(ClipBuilder::kMain, 1, t, names[i]);
     }
     return b.finish();
+  }
+
+  // The puzzle's own layer (pack.h, gameLayers()); none for other places.
+  std::shared_ptr<VrimClip> game() {
+    for (const GameLayerArt& art : gameLayers())
+      if (art.areaID == place_.area->id)
+        return art.draw([this](PicturePtr p) { return add(Layer::Game, std::move(p)); });
+    return nullptr;
   }
 
   // "hint1" … one sparkle per hint page, at the corner of the hotspot that

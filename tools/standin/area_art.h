@@ -4,7 +4,6 @@
 // grid "NExam.amf". docs/standin-pack.md describes what each layer holds.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,7 +13,6 @@
 #include "library/vrim/data/vrim_clip.h"
 #include "runtime/core/geom.h"
 #include "tools/standin/atlas_builder.h"
-#include "tools/standin/painter.h"
 #include "tools/standin/place.h"
 
 namespace standin {
@@ -54,14 +52,6 @@ struct AreaFiles {
 // The colour each character is drawn in, by the character's name ("#a04040",
 // the colour its face has on every other screen of the pack).
 using FigureColours = std::map<std::string, std::string>;
-
-// A puzzle's game layer, made by the puzzle's own writer: `add` puts a
-// picture into the atlas the layer draws from and gives its image id. The
-// writers are listed by place id in gameLayers() (game_layers.cpp), one
-// line each; a place without one has no game layer.
-using AddPicture = std::function<int(PicturePtr)>;
-using GameLayerWriter = std::function<std::shared_ptr<VrimClip>(const Place&, const AddPicture&)>;
-const std::map<std::uint32_t, GameLayerWriter>& gameLayers();
 
 // Draws and builds everything of the place; a character without a colour
 // gets one from its name. Throws std::runtime_error.

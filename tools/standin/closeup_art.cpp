@@ -14,6 +14,7 @@
 #include "game/screens/clues/film_footage_clue.h"
 #include "game/screens/minigames/photo_minigame.h"
 #include "game/screens/minigames/sound_minigame.h"
+#include "game/zm_areas.h"
 #include "tools/standin/clip_builder.h"
 #include "tools/standin/pack.h"
 #include "tools/standin/tones.h"
@@ -39,7 +40,7 @@ std::string pagesText(const std::vector<std::uint32_t>& pages) {
 
 // ---- The desk.
 
-std::shared_ptr<VrimClip> deskLayer(const Place& /*place*/, const AddPicture& add) {
+std::shared_ptr<VrimClip> deskLayer(const std::function<int(PicturePtr)>& add) {
   struct Spot {
     int w, h;
     double x, y;
@@ -132,7 +133,7 @@ rt::Rectangle photoPieceRect(int n) {
   return {kPhotoLeft + column * kPieceSide, kPhotoTop + row * kPieceSide, kPieceSide, kPieceSide};
 }
 
-std::shared_ptr<VrimClip> photoLayer(const Place& /*place*/, const AddPicture& add) {
+std::shared_ptr<VrimClip> photoLayer(const std::function<int(PicturePtr)>& add) {
   const int rows = PhotoMinigame::kPieces / PhotoMinigame::kColumns;
   const auto photo = paintPhoto(kPieceSide * PhotoMinigame::kColumns, kPieceSide * rows);
   ClipBuilder b;
@@ -161,7 +162,7 @@ rt::Rectangle soundCardRect(int slot) {
   return {SoundMinigame::kCardX, SoundMinigame::posToY(slot) - kCardH / 2.0, kCardW, kCardH};
 }
 
-std::shared_ptr<VrimClip> soundLayer(const Place& /*place*/, const AddPicture& add) {
+std::shared_ptr<VrimClip> soundLayer(const std::function<int(PicturePtr)>& add) {
   ClipBuilder b;
   const auto& sounds = FilmFootageClue::kSounds;
   for (int s = 0; s < SoundMinigame::kCards; ++s) {
@@ -194,6 +195,12 @@ std::shared_ptr<VrimClip> soundLayer(const Place& /*place*/, const AddPicture& a
 }
 
 // ---- The generator.
+
+std::vector<GameLayerArt> closeupLayers() {
+  return {{ZMAreas::ID_CLOSEUP_Desk, deskLayer},
+          {ZMAreas::ID_MINIGAME_Photo, photoLayer},
+          {ZMAreas::ID_MINIGAME_Sound, soundLayer}};
+}
 
 void writeCloseups(Pack& pack) {
   std::vector<ToneJob> jobs;

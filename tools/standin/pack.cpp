@@ -95,8 +95,23 @@ const std::vector<Generator>& generators() {
        writeTitle},
       {"menus", "the vector movies of the options screen and the dialogue box", writeMenuMovies},
       {"videos", "the intro cutscene (FLV), in assets-vid-flv/", writeVideos},
+      {"smallpuzzles", "the lock-pick, footprint, reeds, bin and key puzzles' sounds (audio/minigames/)",
+       writeSmallPuzzleSounds},
       {"closeups", "the desk's, photo's and sound puzzle's sounds, the cart's video", writeCloseups},
   };
+  return list;
+}
+
+const std::vector<GameLayerArt>& gameLayers() {
+  static const std::vector<GameLayerArt> list = [] {
+    std::vector<GameLayerArt> all;
+    for (const auto& layers : {
+             smallPuzzleLayers(),
+             closeupLayers(),
+         })
+      all.insert(all.end(), layers.begin(), layers.end());
+    return all;
+  }();
   return list;
 }
 

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "library/vrim/data/vrim_clip.h"
+#include "tools/standin/painter.h"
 #include "tools/standin/place.h"
 
 class ZMAreas;
@@ -80,6 +82,17 @@ const std::vector<Generator>& generators();
 // for a name that is no generator.
 void runGenerators(Pack& pack, const std::vector<std::string>& only);
 
+// The game layer of a puzzle's place, drawn by the puzzle's own writer:
+// `add` puts a picture into the atlas the layer draws from and gives its
+// image id.
+struct GameLayerArt {
+  std::uint32_t areaID;
+  std::function<std::shared_ptr<VrimClip>(const std::function<int(PicturePtr)>& add)> draw;
+};
+// Every puzzle's game layer; the areas generator draws each into its
+// place's record. A puzzle task adds its writer's list to it.
+const std::vector<GameLayerArt>& gameLayers();
+
 // The generators of the areas (areas.cpp) and the sounds (sounds.cpp); one
 // place's files alone.
 void writeAreas(Pack& pack);
@@ -92,9 +105,15 @@ void writeTitle(Pack& pack);
 void writeMenuMovies(Pack& pack);
 // The cutscenes (FLV), in the pack's folder of videos; one of them.
 void writeVideos(Pack& pack);
+// The lock-pick, footprint, reeds, bin and key puzzles: their game layers
+// and their sounds (small_puzzles.cpp).
+std::vector<GameLayerArt> smallPuzzleLayers();
+void writeSmallPuzzleSounds(Pack& pack);
 void writeVideo(Pack& pack, const std::string& name);
-// The close-ups' and the photo and sound puzzles' sounds and the cart's
-// video (closeup_art.cpp).
+// The desk's, the photo's and the sound puzzle's game layers, and the
+// close-ups' and those puzzles' sounds and the cart's video
+// (closeup_art.cpp).
+std::vector<GameLayerArt> closeupLayers();
 void writeCloseups(Pack& pack);
 
 }  // namespace standin

@@ -291,12 +291,18 @@ std::string talkMenuMovie(const CaseNames& names) {
   using T = TalkingOptionsScreen;
   MovieWriter m("TalkMenu");
   m.shape("Panel", {Rect(-500, -300, 1000, 290, ink::kPanel).rounded(20).outlined(4, ink::kInk)});
+  // The present buttons always show the seen frame, which for them only
+  // means open: nothing "heard" is written on it.
   const struct {
     const char* child;
     const char* words;
-  } buttons[] = {{"option1", "Topic 1"},         {"option2", "Topic 2"},
-                 {"option3", "Topic 3"},         {"option4", "Topic 4"},
-                 {"presentClue", "Show a clue"}, {"presentProfile", "Show a profile"},
+    bool alwaysOpen = false;
+  } buttons[] = {{"option1", "Topic 1"},
+                 {"option2", "Topic 2"},
+                 {"option3", "Topic 3"},
+                 {"option4", "Topic 4"},
+                 {"presentClue", "Show a clue", true},
+                 {"presentProfile", "Show a profile", true},
                  {"challenge", "Challenge"}};
   const std::pair<const char*, const char*> states[] = {{"locked", ink::kLocked},
                                                         {"new!", ink::kOpen},
@@ -312,7 +318,9 @@ std::string talkMenuMovie(const CaseNames& names) {
     for (std::size_t s = 0; s < std::size(states); ++s) {
       const std::string look = "Look_" + b + std::to_string(s + 1);
       std::string words = buttons[i].words;
-      if (*states[s].first) words += std::string(" (") + states[s].first + ")";
+      const bool seen = s + 1 == T::STATE_SEEN;
+      if (*states[s].first && !(seen && buttons[i].alwaysOpen))
+        words += std::string(" (") + states[s].first + ")";
       labelledPlate(m, look, 170, 58, states[s].second, words, 15, s == 3 ? ink::kText : "#ffffff");
       looks.push_back(look);
     }

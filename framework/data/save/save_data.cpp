@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "runtime/amf/record.h"
+#include "runtime/app/notice.h"
 #include "runtime/core/trace.h"
 #include "runtime/store/local_store.h"
 
@@ -149,35 +150,32 @@ double volumeFrom(const Value& v, double fallback) {
   return d && std::isfinite(*d) && *d >= 0 ? *d : fallback;
 }
 
-std::shared_ptr<rt::store::LocalStore> saveStore() {
-  return rt::store::getLocal(SaveData::STORE_NAME);
-}
+std::shared_ptr<rt::store::LocalStore> saveStore() { return rt::store::getLocal(SaveData::STORE_NAME); }
 
 }  // namespace
 
 void SaveData::registerClassAlias() { rt::amf::registry().addTypeName<SaveData>(ALIAS); }
 
 Value SaveData::toValue() const {
-  return Object::typed(std::string(ALIAS),
-                       {
-                           {"percentage", Value(percentage)},
-                           {"challenges", Value(challenges)},
-                           {"storyChapter", Value(storyChapter)},
-                           {"areaFirstVisited", Value(areaFirstVisited)},
-                           {"areaLastVisited", Value(areaLastVisited)},
-                           {"areaCurrent", Value(areaCurrent)},
-                           {"clueCatagoriesFound", flagMapValue(clueCatagoriesFound)},
-                           {"areaData", listValue(areaData)},
-                           {"clueData", listValue(clueData)},
-                           {"charData", listValue(charData)},
-                           {"mindData", listValue(mindData)},
-                           {"musicVol", Value(musicVol)},
-                           {"ambientVol", Value(ambientVol)},
-                           {"sfxVol", Value(sfxVol)},
-                           {"speechVol", Value(speechVol)},
-                           {"hintsOn", Value(hintsOn)},
-                           {"shownTut", flagsValue(shownTut)},
-                       });
+  return Object::typed(std::string(ALIAS), {
+                                               {"percentage", Value(percentage)},
+                                               {"challenges", Value(challenges)},
+                                               {"storyChapter", Value(storyChapter)},
+                                               {"areaFirstVisited", Value(areaFirstVisited)},
+                                               {"areaLastVisited", Value(areaLastVisited)},
+                                               {"areaCurrent", Value(areaCurrent)},
+                                               {"clueCatagoriesFound", flagMapValue(clueCatagoriesFound)},
+                                               {"areaData", listValue(areaData)},
+                                               {"clueData", listValue(clueData)},
+                                               {"charData", listValue(charData)},
+                                               {"mindData", listValue(mindData)},
+                                               {"musicVol", Value(musicVol)},
+                                               {"ambientVol", Value(ambientVol)},
+                                               {"sfxVol", Value(sfxVol)},
+                                               {"speechVol", Value(speechVol)},
+                                               {"hintsOn", Value(hintsOn)},
+                                               {"shownTut", flagsValue(shownTut)},
+                                           });
 }
 
 std::shared_ptr<SaveData> SaveData::fromValue(const Value& value) {
@@ -219,8 +217,15 @@ void SaveData::saveToDisk() {
     }
   }
   store->data().set(SLOTS_PROPERTY, list);
-  if (auto status = store->flush(); !status)
+  if (auto status = store->flush(); !status) {
     rt::trace("[SaveData.saveToDisk] the slots were not written:", status.error);
+    // The player would go on believing the game is saved: told once a
+    // session, and the game goes on (the stored file is as it was).
+    if (!saveFailureTold_) {
+      saveFailureTold_ = true;
+      rt::app::tellPlayer(SAVE_FAILED_TITLE, std::string(SAVE_FAILED_TEXT) + " (" + status.error + ")");
+    }
+  }
 }
 
 void SaveData::loadFromDisk() {
@@ -239,8 +244,7 @@ void SaveData::loadFromDisk() {
     slots[n] = fromValue(entry);
     _unread[n] = slots[n] || entry.isNullish() ? Value() : entry;
     if (!slots[n] && !entry.isNullish())
-      rt::trace("[SaveData.loadFromDisk] slot", n,
-                "is not a save record; kept in the store as it is");
+      rt::trace("[SaveData.loadFromDisk] slot", n, "is not a save record; kept in the store as it is");
   }
   slots[0] = nullptr;
 }
@@ -248,4 +252,5 @@ void SaveData::loadFromDisk() {
 void SaveData::reset() {
   slots = {};
   _unread = {};
+  saveFailureTold_ = false;
 }

@@ -70,6 +70,12 @@ class SaveData {
   rt::amf::Value toValue() const;
   static std::shared_ptr<SaveData> fromValue(const rt::amf::Value& value);
 
+  // What the player is told, once a session, when the slots cannot be saved.
+  static constexpr const char* SAVE_FAILED_TITLE = "The game could not be saved";
+  static constexpr const char* SAVE_FAILED_TEXT =
+      "Your progress since the last save is not stored; the game goes on, and the saved game is kept as it "
+      "was";
+
   // Tests: empty slots, nothing kept.
   static void reset();
 
@@ -79,4 +85,6 @@ class SaveData {
  private:
   // What the store held in each slot that did not read back as a record.
   inline static std::array<rt::amf::Value, SLOT_COUNT + 1> _unread;
+  // A failed save was told to the player (once a session).
+  inline static bool saveFailureTold_ = false;
 };

@@ -866,7 +866,13 @@ void AreaScreen::playExamineTap(rt::Point point) {
 
 void AreaScreen::showExamineBox(const std::vector<std::uint32_t>& pages) {
   if (!_examineBox || !_examineBoxGraphic || !screenManager) {
-    rt::trace("[AreaScreen.showExamineBox] the area has no examine box here; pages not shown", traceName());
+    // The place goes on answering: a hotspot tap had taken the touch and
+    // the menu bar away for the box that cannot come.
+    if (!noBoxTraced_)
+      rt::trace("[AreaScreen.showExamineBox] the area has no examine box here; pages not shown", traceName());
+    noBoxTraced_ = true;
+    if (_menuPlayer) _menuPlayer->graphic->setVisible(true);
+    reEnableExamines();
     return;
   }
   if (_menuPlayer) _menuPlayer->graphic->setVisible(false);

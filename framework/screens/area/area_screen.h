@@ -298,6 +298,8 @@ class AreaScreen : public GpuScreen {
   // The chapter gate of the story check.
   void openChapterGate();
   void playExamineTap(rt::Point point);
+  // The missing examine box was traced (once a screen).
+  bool noBoxTraced_ = false;
   void pushMenu(const Ptr& menu, bool fromLeft);
   // Reads the record and the atlases; false (traced) when one is missing
   // or damaged, with nothing kept.

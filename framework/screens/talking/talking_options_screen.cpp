@@ -56,6 +56,7 @@ void TalkingOptionsScreen::enterStart(const Ptr& oldScreen) {
 
   ZM_CONTRACT(char_ != nullptr, "[TalkingOptionsScreen.enterStart]", "no character set");
   if (!char_) return;  // only the back button then
+  markTopicHeard();
   for (unsigned topic = 1; topic <= 4; ++topic)
     createButton(kTopicButtons[topic - 1], topicState(topic), [this, topic] { onClickTopic(topic); });
   createButton("presentClue", STATE_SEEN, [this] { onClickPresentClue(); });
@@ -114,11 +115,29 @@ std::shared_ptr<MovieClip> TalkingOptionsScreen::menuChild(std::string_view name
   return clip;
 }
 
-int TalkingOptionsScreen::topicState(unsigned topic) const {
+int TalkingOptionsScreen::topicState(unsigned topic) {
   const bool open =
       AbstractMenuScreen::isCheating || (GameData::story && GameData::story->isTalkOptionUnlocked(topic));
   if (!open) return STATE_LOCKED;
+  if (!hasFrame(Conversations::OPTION_1 + topic - 1)) {
+    // Nothing to play (a character met through its own script talks only
+    // in specials): a topic that cannot be heard is not offered.
+    if (tracedMissing_.insert({char_->id, topic}).second)
+      rt::trace("[TalkingOptionsScreen.topicState]", char_->name, "has no conversation for topic", topic,
+                "; it is shown locked");
+    return STATE_LOCKED;
+  }
   return char_->hasTalkedOptions.get(topic - 1) ? STATE_SEEN : STATE_NEW;
+}
+
+void TalkingOptionsScreen::markTopicHeard() {
+  const unsigned topic = pendingTopic_;
+  const auto chosenBy = std::move(pendingChar_);
+  pendingTopic_ = 0;
+  if (topic == 0 || chosenBy != char_) return;
+  const auto& talking = GameScreens::TALKING();
+  if (talking && talking->lastPlayed() == Conversations::OPTION_1 + topic - 1)
+    char_->hasTalkedOptions.set(topic - 1);
 }
 
 int TalkingOptionsScreen::challengeState() const {
@@ -171,7 +190,8 @@ void TalkingOptionsScreen::onClickTopic(unsigned topic) {
   if (!screenManager) return;
   Audio::sfx->playShortAudioID(Sfx::CLICK);
   const bool heard = char_->hasTalkedOptions.get(topic - 1);
-  char_->hasTalkedOptions.set(topic - 1);
+  pendingTopic_ = topic;
+  pendingChar_ = char_;
   pushConversation(*screenManager, Conversations::OPTION_1 + topic - 1, heard);
 }
 

@@ -12,14 +12,17 @@
 // buttons open the clue or profile picker and the choice opens the answer
 // (the character's own, else the next generic reply, or a screen that
 // answers the clue, see PresentedClueScreen); the challenge opens the
-// challenge conversation, or plays the locked animation; back pops. The
-// heard and shown marks are set when the choice is made, before the
-// conversation plays; every arrival saves the game.
+// challenge conversation, or plays the locked animation; back pops. A topic
+// whose conversation the character does not have is locked (traced once).
+// A topic is marked heard once its conversation has begun to play (seen on
+// the return here); the shown marks are set when the choice is made. Every
+// arrival saves the game.
 //
 // Sections: construction and the hooks; the buttons; the actions; the
 // picker choices.
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,7 +89,7 @@ class TalkingOptionsScreen : public VectorScreen {
                     std::function<void()> lockedTap = {});
   void removeButtons();
   std::shared_ptr<rt::display::MovieClip> menuChild(std::string_view name) const;
-  int topicState(unsigned topic) const;
+  int topicState(unsigned topic);
   int challengeState() const;
   void showPortraitAndHint();
 
@@ -115,7 +118,15 @@ class TalkingOptionsScreen : public VectorScreen {
   void answer(ScreenManager& manager, BoolList& shownTo, std::uint32_t id, std::uint32_t conversation,
               unsigned (*nextGeneric)());
 
+  // The topic chosen last, marked heard on the return once the
+  // conversation screen has played it.
+  void markTopicHeard();
+
   std::shared_ptr<rt::display::MovieClip> _menu;
+  unsigned pendingTopic_ = 0;
+  std::shared_ptr<Char> pendingChar_;
+  // Characters and topics whose missing conversation was traced.
+  std::set<std::pair<std::uint32_t, unsigned>> tracedMissing_;
   std::vector<Button> _buttons;
   std::shared_ptr<rt::display::MovieClip> _back;
 };

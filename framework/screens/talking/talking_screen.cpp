@@ -125,6 +125,7 @@ void TalkingScreen::enterStart(const Ptr& oldScreen) {
     return;
   }
   arrived_ = false;
+  lastPlayed_ = 0;
   leaving_ = false;
   waiting_ = Waiting::Nothing;
   paused_ = optionMode_ = playControlPaused_ = false;
@@ -146,6 +147,7 @@ void TalkingScreen::enterStart(const Ptr& oldScreen) {
   playConversationMusic();
   Audio::ambient->fadeLongAudio(AMBIENT_VOLUME, AMBIENT_FADE);
   arrived_ = true;
+  lastPlayed_ = conversation;
   _currentChoice.reset();
   _correctChoice = false;
   _lastClueFound = GameData::clueList ? GameData::clueList->lastFound : 0;

@@ -124,6 +124,9 @@ class TalkingScreen : public VectorScreen {
   const std::shared_ptr<rt::display::MovieClip>& playControl() const { return playControl_; }
   const LabelTables& labels() const { return labels_; }
   bool isPaused() const { return paused_; }
+  // The conversation that last arrived and began to play (0 when the last
+  // one could not be played): the talk menu marks a topic heard by it.
+  std::uint32_t lastPlayed() const { return lastPlayed_; }
   // Waiting for an option, continue or back button.
   bool inOptionMode() const { return optionMode_; }
   const std::optional<std::string>& currentChoice() const { return _currentChoice; }
@@ -220,6 +223,7 @@ class TalkingScreen : public VectorScreen {
   std::int32_t _lastClueFound = 0;
   std::vector<std::int64_t> _correctInfo;
   // The music and ambience were changed by this visit.
+  std::uint32_t lastPlayed_ = 0;
   bool arrived_ = false;
   // Left for good (exitStart outside background mode) until the next arrival.
   bool leaving_ = false;

@@ -2,16 +2,16 @@
 // The puzzles of the case, one screen class each. The gear puzzle and the
 // padlock have folders of their own (cogs/, padlock/).
 #include "framework/screens/minigames/minigame_screen.h"
+#include "game/screens/minigames/bin_minigame.h"
+#include "game/screens/minigames/footprint_minigame.h"
+#include "game/screens/minigames/key_minigame.h"
+#include "game/screens/minigames/lockpick_minigame.h"
+#include "game/screens/minigames/photo_minigame.h"
+#include "game/screens/minigames/reeds_minigame.h"
+#include "game/screens/minigames/sound_minigame.h"
 
-class BinMinigame : public MinigameScreen {};
 class ChemMinigame : public MinigameScreen {};
 class CostumeMinigame : public MinigameScreen {};
 class DoorMinigame : public MinigameScreen {};
-class FootprintMinigame : public MinigameScreen {};
 class GateMinigame : public MinigameScreen {};
 class HandsMinigame : public MinigameScreen {};
-class KeyMinigame : public MinigameScreen {};
-class LockpickMinigame : public MinigameScreen {};
-#include "game/screens/minigames/photo_minigame.h"  // PhotoMinigame
-class ReedsMinigame : public MinigameScreen {};
-#include "game/screens/minigames/sound_minigame.h"  // SoundMinigame

@@ -1,8 +1,14 @@
 // Save slots in the local store: the stored shape, a new run reading them
 // back, and damaged or unwritable stores.
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "runtime/amf/amf.h"
+#include "runtime/app/notice.h"
 #include "tests/framework/data/registry_fixture.h"
 
 namespace zmtest {
@@ -76,12 +82,11 @@ TEST_F(RegistryTest, TheStoredShape) {
   ASSERT_TRUE(record);
   EXPECT_EQ(record->alias(), SaveData::ALIAS);
   EXPECT_FALSE(record->isDynamic());
-  EXPECT_EQ(
-      record->sealedNames(),
-      (std::vector<std::string>{"percentage", "challenges", "storyChapter", "areaFirstVisited",
-                                "areaLastVisited", "areaCurrent", "clueCatagoriesFound", "areaData",
-                                "clueData", "charData", "mindData", "musicVol", "ambientVol",
-                                "sfxVol", "speechVol", "hintsOn", "shownTut"}));
+  EXPECT_EQ(record->sealedNames(),
+            (std::vector<std::string>{"percentage", "challenges", "storyChapter", "areaFirstVisited",
+                                      "areaLastVisited", "areaCurrent", "clueCatagoriesFound", "areaData",
+                                      "clueData", "charData", "mindData", "musicVol", "ambientVol", "sfxVol",
+                                      "speechVol", "hintsOn", "shownTut"}));
   const auto bytes = rt::amf::encode(slots->at(1));
   const std::vector<std::uint8_t> head = {0x0A, 0x82, 0x13, 0x53};  // 17 sealed, 41-byte alias
   ASSERT_GT(bytes.size(), 4 + SaveData::ALIAS.size());
@@ -274,6 +279,73 @@ TEST_F(RegistryTest, DamagedValuesInARecord) {
   auto bare = SaveData::fromValue(Object::typed(std::string(SaveData::ALIAS), {}));
   ASSERT_TRUE(bare);
   EXPECT_EQ(*bare, SaveData());
+}
+
+}  // namespace
+}  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+// A store folder on a small file system of its own (a tmpfs of 64 KiB),
+// mounted for the test and gone after it; the test is skipped where
+// mounting is not allowed.
+class FullDisk : public RegistryTest {
+ protected:
+  void SetUp() override {
+    disk = storeDir / "disk";
+    std::filesystem::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+      GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    mounted = true;
+    rt::store::setDataDirectory(disk);
+    rt::store::resetStores();
+    rt::app::setNoticeSink([this](const std::string& title, const std::string& text) {
+      notices.push_back(title + ": " + text);
+    });
+  }
+  void TearDown() override {
+    rt::app::setNoticeSink({});
+    rt::store::resetStores();
+    if (mounted) ::umount2(disk.c_str(), MNT_DETACH);
+  }
+  // Takes what room is left.
+  void fill() const {
+    std::ofstream out(disk / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+  }
+  static std::vector<std::uint8_t> bytesOf(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  std::filesystem::path disk;
+  bool mounted = false;
+  std::vector<std::string> notices;
+};
+
+// A save on a full disk: the player is told once (not at every later
+// save), the game goes on, and the stored file is as it was.
+TEST_F(FullDisk, aFailedSaveIsToldOnceAndTheStoredFileIsKept) {
+  GameData::setSaveSlotID(1);
+  GameData::saveToSlot();
+  const auto file = disk / "ZandermoorSave.zmstore";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const auto before = bytesOf(file);
+  EXPECT_TRUE(notices.empty());
+
+  fill();
+  changeEverything(tables);
+  GameData::saveToSlot();
+  GameData::saveToSlot();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find(SaveData::SAVE_FAILED_TITLE), std::string::npos) << notices[0];
+  EXPECT_EQ(bytesOf(file), before) << "the stored file is kept";
+  EXPECT_FALSE(std::filesystem::exists(disk / "ZandermoorSave.zmstore.bak") &&
+               bytesOf(disk / "ZandermoorSave.zmstore.bak") != before)
+      << "no partial backup replaces it";
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(Reader, TraitAndObjectReferences) {
   EXPECT_EQ(second.alias(), "A");
   EXPECT_EQ(intOf(second.get("x")), 2);
   EXPECT_EQ(first.traits(), second.traits());  // one class, read once
-  EXPECT_EQ(&objectOf(d[2]), &first);           // the same object, not a copy
+  EXPECT_EQ(&objectOf(d[2]), &first);          // the same object, not a copy
 }
 
 TEST_F(Reader, AnObjectEntersTheObjectTableBeforeItsMembers) {
@@ -136,10 +136,10 @@ TEST_F(Reader, SparseArrayKeepsEntriesAfterAHoleByDecimalKey) {
 
 TEST_F(Reader, ObjectVectorWithNullSlotsIntoRecords) {
   // A timeline whose frames vector is [null, frame{layers: null, layersNum: 3}, null].
-  Value v = read(hx(
-      "0A 13 \"com.ashgrove.vrim.data.VrimTimeline\" \"frames\""
-      "  10 07 00 \"com.ashgrove.vrim.data.VrimFrame\""
-      "    01  0A 23 04 \"layers\" \"layersNum\" 01 04 03  01"));
+  Value v =
+      read(hx("0A 13 \"com.ashgrove.vrim.data.VrimTimeline\" \"frames\""
+              "  10 07 00 \"com.ashgrove.vrim.data.VrimFrame\""
+              "    01  0A 23 04 \"layers\" \"layersNum\" 01 04 03  01"));
   auto t = v.as<amftest::Timeline>();
   ASSERT_TRUE(t);
   ASSERT_EQ(t->frames.size(), 3u);
@@ -162,9 +162,9 @@ TEST_F(Reader, Dictionary) {
 
 TEST_F(Reader, DatesXmlAndByteArraysShareTheObjectTable) {
   // [date, bytes, xml, xml document, then a reference to each].
-  Value v = read(hx(
-      "09 11 01  08 01 3F F8 00 00 00 00 00 00  0C 07 01 02 03  0B 09 '<a/>'  07 09 '<b/>'"
-      "  08 02  0C 04  0B 06  07 08"));
+  Value v =
+      read(hx("09 11 01  08 01 3F F8 00 00 00 00 00 00  0C 07 01 02 03  0B 09 '<a/>'  07 09 '<b/>'"
+              "  08 02  0C 04  0B 06  07 08"));
   auto& d = arrayOf(v).dense;
   ASSERT_EQ(d.size(), 8u);
   EXPECT_EQ(std::get<rt::amf::Date>(d[0].payload()).ms, 1.5);
@@ -179,9 +179,9 @@ TEST_F(Reader, DatesXmlAndByteArraysShareTheObjectTable) {
 }
 
 TEST_F(Reader, NumberVectorsAreBigEndian) {
-  Value v = read(hx(
-      "09 09 01  0D 05 00 FF FF FF FF 00 00 00 01  0E 03 01 FF FF FF FF"
-      "  0F 03 00 3F F0 00 00 00 00 00 00  0D 02"));
+  Value v =
+      read(hx("09 09 01  0D 05 00 FF FF FF FF 00 00 00 01  0E 03 01 FF FF FF FF"
+              "  0F 03 00 3F F0 00 00 00 00 00 00  0D 02"));
   auto& d = arrayOf(v).dense;
   auto& ints = *std::get<std::shared_ptr<rt::amf::VectorInt>>(d[0].payload());
   EXPECT_EQ(ints.items, (std::vector<std::int32_t>{-1, 1}));
@@ -206,11 +206,11 @@ TEST_F(Reader, IntegerAndDoubleCoercionAndDefaults) {
   reg.add<Num>("N", {{"i", &Num::i}, {"d", &Num::d}, {"u", &Num::u}, {"s", &Num::s}, {"b", &Num::b}});
   // N{d: int 2, i: double 3, zz: "q" (unknown), u: double 2^32 - 1}; s and b
   // missing. Then N{d: 1.5, i: 1.5, zz: null, u: int -1}: i and u do not fit.
-  Value v = read(hx(
-      "09 05 01"
-      "  0A 43 \"N\" \"d\" \"i\" \"zz\" \"u\"  04 02  05 40 08 00 00 00 00 00 00  06 \"q\""
-      "    05 41 EF FF FF FF E0 00 00"
-      "  0A 01  05 3F F8 00 00 00 00 00 00  05 3F F8 00 00 00 00 00 00  01  04 FF FF FF FF"));
+  Value v =
+      read(hx("09 05 01"
+              "  0A 43 \"N\" \"d\" \"i\" \"zz\" \"u\"  04 02  05 40 08 00 00 00 00 00 00  06 \"q\""
+              "    05 41 EF FF FF FF E0 00 00"
+              "  0A 01  05 3F F8 00 00 00 00 00 00  05 3F F8 00 00 00 00 00 00  01  04 FF FF FF FF"));
   auto& d = arrayOf(v).dense;
   auto good = d[0].as<Num>();
   ASSERT_TRUE(good);
@@ -236,10 +236,10 @@ TEST_F(Reader, AnUnknownAliasReadsAsAGenericTypedObject) {
 
 TEST_F(Reader, ARecordSlotHoldingAnotherClassCountsAsAbsent) {
   // An area whose "back" is a layer and whose "char" is a clip.
-  Value v = read(hx(
-      "0A 23 \"com.mirrowood.quorvell.screens.area.AreaVrimData\" \"back\" \"char\""
-      "  0A 03 \"com.ashgrove.vrim.data.VrimLayer\""
-      "  0A 03 \"com.ashgrove.vrim.data.VrimClip\""));
+  Value v =
+      read(hx("0A 23 \"com.mirrowood.quorvell.screens.area.AreaVrimData\" \"back\" \"char\""
+              "  0A 03 \"com.ashgrove.vrim.data.VrimLayer\""
+              "  0A 03 \"com.ashgrove.vrim.data.VrimClip\""));
   auto area = v.as<amftest::Area>();
   ASSERT_TRUE(area);
   EXPECT_EQ(area->back, nullptr);
@@ -368,6 +368,71 @@ TEST_F(Reader, AReferenceCountsAsDeepAsTheValueItNames) {
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().message.find("nest deeper than 128 levels"), std::string::npos)
       << refused.error().text();
+}
+
+// Under every marker that can name an earlier value, a reference nests as
+// deep as under the array marker, and it must name a value of the marker's
+// own kind: a value is written back under its own marker, so a reader that
+// took another kind, or counted it shallower, would accept what its writer
+// cannot give back.
+TEST_F(Reader, AReferenceUnderAnyMarkerNestsAlikeAndNamesItsOwnKind) {
+  // [V, [[...[<marker> reference 1]...]]]: object 1 is V.
+  struct Kind {
+    const char* name;
+    const char* value;    // V, inline
+    std::uint8_t marker;  // the marker its reference travels under
+  };
+  const Kind kinds[] = {
+      {"XML document", "07 \"x\"", 0x07}, {"date", "08 01 00 00 00 00 00 00 00 00", 0x08},
+      {"array", "09 01 01", 0x09},           {"object", "0A 0B 01 01", 0x0A},
+      {"XML", "0B \"x\"", 0x0B},          {"byte array", "0C 03 41", 0x0C},
+      {"int vector", "0D 01 00", 0x0D},      {"uint vector", "0E 01 00", 0x0E},
+      {"double vector", "0F 01 00", 0x0F},   {"object vector", "10 01 00 01", 0x10},
+      {"dictionary", "11 01 00", 0x11},
+  };
+  auto bytesOf = [](const Kind& v, std::uint8_t marker, int around) {
+    std::vector<std::uint8_t> b = hx("09 05 01");
+    const auto value = hx(v.value);
+    b.insert(b.end(), value.begin(), value.end());
+    for (int i = 0; i < around; ++i) b.insert(b.end(), {0x09, 0x03, 0x01});
+    b.insert(b.end(), {marker, 0x02});  // reference 1
+    return b;
+  };
+  rt::amf::DecodeOptions opts{.limits = {.maxDepth = 10}, .registry = &reg, .trace = false};
+  for (const Kind& v : kinds) {
+    for (const Kind& under : kinds) {
+      SCOPED_TRACE(std::string(v.name) + " named under the marker of " + under.name);
+      auto got = rt::amf::decode(bytesOf(v, under.marker, 2), opts);
+      if (v.marker != under.marker) {
+        ASSERT_FALSE(got);
+        EXPECT_NE(got.error().message.find("object reference 1 names"), std::string::npos)
+            << got.error().text();
+        continue;
+      }
+      ASSERT_TRUE(got) << got.error().text();
+      // And the same depth under every marker: the outer array, 8 around,
+      // the reference's level: 10 levels pass, one more is refused.
+      EXPECT_TRUE(rt::amf::decode(bytesOf(v, under.marker, 8), opts));
+      auto deep = rt::amf::decode(bytesOf(v, under.marker, 9), opts);
+      ASSERT_FALSE(deep);
+      EXPECT_NE(deep.error().message.find("deeper than 10"), std::string::npos) << deep.error().text();
+    }
+  }
+}
+
+// The input the round-trip check of the fuzz target found: a number
+// vector's marker naming a deep array. It is refused as it is read, so
+// nothing that loads can fail to load once written back.
+TEST_F(Reader, TheArrayNamedUnderANumberVectorsMarkerIsRefused) {
+  std::vector<std::uint8_t> bytes = hx("0a 0b 01 03 61");
+  for (int i = 0; i < 39; ++i) bytes.insert(bytes.end(), {0x09, 0x03, 0x01});
+  for (auto b : hx("09 01 01 03 62")) bytes.push_back(b);
+  for (int i = 0; i < 24; ++i) bytes.insert(bytes.end(), {0x09, 0x03, 0x01});
+  for (auto b : hx("0f 02 01")) bytes.push_back(b);
+  ASSERT_EQ(bytes.size(), 202u);
+  auto got = rt::amf::decode(bytes, {.registry = &reg, .trace = false});
+  ASSERT_FALSE(got);
+  EXPECT_NE(got.error().message.find("under the marker of"), std::string::npos) << got.error().text();
 }
 
 TEST_F(Reader, MemoryTakenIsBounded) {

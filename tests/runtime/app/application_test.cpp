@@ -45,10 +45,13 @@ TEST_F(App, TheFirstFrameTellsTheSizeThenActivates) {
 
 // Window changes as SDL reports them, queued between frames ("|" runs one);
 // the log is what the life cycle dispatched, the first frame's activation
-// included. Each case has an application of its own.
+// included. A minimised window pauses and a restored one resumes; only
+// closing it (SDL_QUIT, the window's CLOSE, or the window destroyed from
+// outside) sends the application away. Each case has an application of its
+// own.
 class AppLifeCycle : public zmtest::CoreFixture {};
 
-TEST_F(AppLifeCycle, OnlyMinimisingTheShownWindowSendsItToTheBackground) {
+TEST_F(AppLifeCycle, MinimisingPausesRestoringResumesAndOnlyClosingSendsTheApplicationAway) {
   struct Case {
     const char* name;
     const char* events;
@@ -57,22 +60,28 @@ TEST_F(AppLifeCycle, OnlyMinimisingTheShownWindowSendsItToTheBackground) {
   const Case cases[] = {
       // What X11 reports as the window and its renderer are made.
       {"creation", "SHOWN HIDDEN SHOWN EXPOSED ENTER FOCUS_GAINED | |", "activate "},
-      {"minimise", "| HIDDEN MINIMIZED LEAVE FOCUS_LOST |", "activate deactivate "},
+      {"minimise", "| HIDDEN MINIMIZED LEAVE FOCUS_LOST |", "activate pause "},
       {"minimise and restore", "| HIDDEN MINIMIZED FOCUS_LOST | RESTORED SHOWN FOCUS_GAINED EXPOSED |",
-       "activate deactivate activate "},
-      {"shown again after minimising", "| MINIMIZED HIDDEN | SHOWN |", "activate deactivate activate "},
-      {"maximised from minimised", "| MINIMIZED | MAXIMIZED |", "activate deactivate activate "},
+       "activate pause resume "},
+      {"shown again after minimising", "| MINIMIZED HIDDEN | SHOWN |", "activate pause resume "},
+      {"maximised from minimised", "| MINIMIZED | MAXIMIZED |", "activate pause resume "},
       {"focus lost", "| FOCUS_LOST | FOCUS_GAINED | FOCUS_LOST |", "activate "},
       {"hidden alone", "| HIDDEN | SHOWN | HIDDEN |", "activate "},
-      {"minimised twice", "| MINIMIZED | MINIMIZED |", "activate deactivate "},
+      {"minimised twice", "| MINIMIZED | MINIMIZED |", "activate pause "},
       {"restored while active", "| RESTORED MAXIMIZED SHOWN |", "activate "},
+      {"closed", "| CLOSE |", "activate deactivate "},
+      {"quit", "| QUIT |", "activate deactivate "},
+      {"closed while minimised", "| MINIMIZED | CLOSE |", "activate pause deactivate "},
+      {"closed twice", "| CLOSE QUIT | |", "activate deactivate "},
+      {"restored after closing", "| CLOSE | RESTORED SHOWN |", "activate deactivate "},
   };
   const std::map<std::string, Uint8> kinds = {
-      {"SHOWN", SDL_WINDOWEVENT_SHOWN},         {"HIDDEN", SDL_WINDOWEVENT_HIDDEN},
-      {"EXPOSED", SDL_WINDOWEVENT_EXPOSED},     {"MINIMIZED", SDL_WINDOWEVENT_MINIMIZED},
-      {"MAXIMIZED", SDL_WINDOWEVENT_MAXIMIZED}, {"RESTORED", SDL_WINDOWEVENT_RESTORED},
-      {"ENTER", SDL_WINDOWEVENT_ENTER},         {"LEAVE", SDL_WINDOWEVENT_LEAVE},
+      {"SHOWN", SDL_WINDOWEVENT_SHOWN},           {"HIDDEN", SDL_WINDOWEVENT_HIDDEN},
+      {"EXPOSED", SDL_WINDOWEVENT_EXPOSED},       {"MINIMIZED", SDL_WINDOWEVENT_MINIMIZED},
+      {"MAXIMIZED", SDL_WINDOWEVENT_MAXIMIZED},   {"RESTORED", SDL_WINDOWEVENT_RESTORED},
+      {"ENTER", SDL_WINDOWEVENT_ENTER},           {"LEAVE", SDL_WINDOWEVENT_LEAVE},
       {"FOCUS_LOST", SDL_WINDOWEVENT_FOCUS_LOST}, {"FOCUS_GAINED", SDL_WINDOWEVENT_FOCUS_GAINED},
+      {"CLOSE", SDL_WINDOWEVENT_CLOSE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,6 +89,8 @@ TEST_F(AppLifeCycle, OnlyMinimisingTheShownWindowSendsItToTheBackground) {
     std::string got;
     d.app().activate.add(this, [&] { got += "activate "; });
     d.app().deactivate.add(this, [&] { got += "deactivate "; });
+    d.app().pause.add(this, [&] { got += "pause "; });
+    d.app().resume.add(this, [&] { got += "resume "; });
     d.app().setKeepAwake(true);
     std::istringstream words(c.events);
     for (std::string w; words >> w;) {
@@ -87,16 +98,23 @@ TEST_F(AppLifeCycle, OnlyMinimisingTheShownWindowSendsItToTheBackground) {
         d.step();
         continue;
       }
-      ASSERT_TRUE(kinds.contains(w)) << w;
       SDL_Event e{};
-      e.type = SDL_WINDOWEVENT;
-      e.window.event = kinds.at(w);
+      if (w == "QUIT") {
+        e.type = SDL_QUIT;
+      } else {
+        ASSERT_TRUE(kinds.contains(w)) << w;
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = kinds.at(w);
+      }
       d.app().handleEvent(e);
     }
     EXPECT_EQ(got, c.log);
-    const bool background = got.ends_with("deactivate ");
-    EXPECT_EQ(d.app().active(), !background);
-    EXPECT_EQ(d.app().screenKeptAwake(), !background) << "awake only while active";
+    const bool away = got.ends_with("deactivate ");
+    const bool paused = got.ends_with("pause ");
+    EXPECT_EQ(d.app().active(), !away);
+    EXPECT_EQ(d.app().paused(), paused);
+    EXPECT_EQ(d.app().exitRequested(), away) << "closing ends the run, nothing else does";
+    EXPECT_EQ(d.app().screenKeptAwake(), !away && !paused) << "awake only while running";
     d.app().setKeepAwake(false);
     EXPECT_FALSE(d.app().screenKeptAwake());
   }
@@ -104,7 +122,7 @@ TEST_F(AppLifeCycle, OnlyMinimisingTheShownWindowSendsItToTheBackground) {
 
 // The same mapping on its own, where the order against the first frame and
 // the window's first showing matters.
-TEST(LifeCycle, StartsActiveAndGoesToTheBackgroundOnlyOnceShownAndStarted) {
+TEST(LifeCycle, PausesOnlyOnceShownAndStartedAndGoesAwayOnlyWhenClosed) {
   using rt::app::LifeCycle;
   struct Case {
     const char* events;
@@ -113,30 +131,39 @@ TEST(LifeCycle, StartsActiveAndGoesToTheBackgroundOnlyOnceShownAndStarted) {
   const Case cases[] = {
       {"shown hidden shown focusGained start", "activate "},  // creation before the first frame
       {"start shown hidden shown focusGained", "activate "},  // or delivered in it
-      {"start shown hidden minimized focusLost", "activate deactivate "},
-      {"start shown minimized restored shown", "activate deactivate activate "},
-      {"shown minimized start", "activate "},    // minimised before the frame loop ran
-      {"start minimized shown", "activate "},    // minimised before it was ever shown
+      {"start shown hidden minimized focusLost", "activate pause "},
+      {"start shown minimized restored shown", "activate pause resume "},
+      {"shown minimized start", "activate "},  // minimised before the frame loop ran
+      {"start minimized shown", "activate "},  // minimised before it was ever shown
       {"start shown hidden hidden", "activate "},
-      {"minimized restored shown", ""},          // nothing before the first frame
+      {"minimized restored shown", ""},  // nothing before the first frame
+      {"start shown closed", "activate deactivate "},
+      {"start shown minimized closed restored", "activate pause deactivate "},
+      {"closed start", ""},  // closed before the first frame: nothing comes up
+      {"start closed closed shown", "activate deactivate "},
   };
   const std::map<std::string, WindowEvent> kinds = {
       {"shown", WindowEvent::Shown},         {"hidden", WindowEvent::Hidden},
       {"minimized", WindowEvent::Minimized}, {"restored", WindowEvent::Restored},
       {"focusLost", WindowEvent::FocusLost}, {"focusGained", WindowEvent::FocusGained},
+      {"closed", WindowEvent::Closed},
+  };
+  const std::map<LifeCycle::Change, std::string> names = {
+      {LifeCycle::Change::None, ""},
+      {LifeCycle::Change::Activate, "activate "},
+      {LifeCycle::Change::Deactivate, "deactivate "},
+      {LifeCycle::Change::Pause, "pause "},
+      {LifeCycle::Change::Resume, "resume "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.events);
     LifeCycle life;
     std::string got;
     std::istringstream words(c.events);
-    for (std::string w; words >> w;) {
-      const LifeCycle::Change change = w == "start" ? life.start() : life.window(kinds.at(w));
-      if (change == LifeCycle::Change::Activate) got += "activate ";
-      if (change == LifeCycle::Change::Deactivate) got += "deactivate ";
-    }
+    for (std::string w; words >> w;) got += names.at(w == "start" ? life.start() : life.window(kinds.at(w)));
     EXPECT_EQ(got, c.changes);
-    EXPECT_EQ(life.active(), got.ends_with("activate ") && !got.ends_with("deactivate "));
+    EXPECT_EQ(life.paused(), got.ends_with("pause "));
+    EXPECT_EQ(life.active(), !got.empty() && !got.ends_with("deactivate "));
   }
 }
 
@@ -168,7 +195,7 @@ TEST_F(App, SdlEventsBecomeStageInput) {
   app.handleEvent(key(SDLK_7, 0));
   EXPECT_TRUE(keys.empty());  // nothing is delivered before the frame
   driver.step();
-  EXPECT_EQ(log, "deactivate activate ");
+  EXPECT_EQ(log, "");  // a minimise and a restore: the application pauses and comes back
   EXPECT_EQ(keys, (std::vector<KeyEvent>{{'a', 65}, {'A', 65}, {0, 37}, {13, 13}, {'7', 55}}));
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -183,8 +210,8 @@ class FakeLayer : public rt::StageLayer {
   explicit FakeLayer(std::string name) : name_(std::move(name)) {}
   std::string* log = nullptr;
   double takeLeftOf = 100;
-  std::uint32_t paint = 0;   // premultiplied pixel to put at (1, 1) on the first draw
-  std::uint32_t seen = 0;    // what (1, 1) held when drawing was asked again
+  std::uint32_t paint = 0;  // premultiplied pixel to put at (1, 1) on the first draw
+  std::uint32_t seen = 0;   // what (1, 1) held when drawing was asked again
   int draws = 0;
   int width = 0, height = 0;
 
@@ -223,7 +250,8 @@ TEST_F(App, PressesGoToTheLayersFirstAndOnlyUntakenOnesReachTheGpuList) {
   auto img = std::make_shared<rt::gpu::Image>(rt::gpu::Texture::solid(1024, 683, 0xFF000000));
   app.gpu().root()->addChild(img);
   img->onTouch.add(this, [&](rt::gpu::TouchEvent& e) {
-    if (auto* t = e.getTouch(*img)) log += std::string("gpu:") + std::string(rt::gpu::phaseName(t->phase)) + " ";
+    if (auto* t = e.getTouch(*img))
+      log += std::string("gpu:") + std::string(rt::gpu::phaseName(t->phase)) + " ";
   });
   driver.step();
   struct Case {
@@ -231,8 +259,8 @@ TEST_F(App, PressesGoToTheLayersFirstAndOnlyUntakenOnesReachTheGpuList) {
     const char* expected;
   };
   const Case cases[] = {
-      {20, "upper:down upper:up "},                          // the top layer takes it
-      {70, "upper:down lower:down lower:up "},               // the lower layer does
+      {20, "upper:down upper:up "},                                   // the top layer takes it
+      {70, "upper:down lower:down lower:up "},                        // the lower layer does
       {300, "upper:down lower:down gpu:hover gpu:began gpu:ended "},  // nobody: the GPU list
   };
   for (const Case& c : cases) {
@@ -258,8 +286,8 @@ TEST_F(App, LayersAreComposedAboveTheGpuListAndKeepTheirBuffer) {
   app.gpu().root()->addChild(back);
   driver.step();
   rt::gpu::Bitmap shot = driver.screenshot();
-  EXPECT_EQ(shot.at(1, 1), 0xFF00FF00u);   // the layer's opaque pixel
-  EXPECT_EQ(shot.at(5, 5), 0xFF0000FFu);   // the GPU list where the layer is clear
+  EXPECT_EQ(shot.at(1, 1), 0xFF00FF00u);     // the layer's opaque pixel
+  EXPECT_EQ(shot.at(5, 5), 0xFF0000FFu);     // the GPU list where the layer is clear
   const std::uint32_t half = shot.at(2, 1);  // half red over blue
   EXPECT_NEAR(static_cast<int>((half >> 16) & 0xFF), 128, 2);
   EXPECT_NEAR(static_cast<int>(half & 0xFF), 127, 2);

@@ -14,8 +14,8 @@ std::optional<CommandLine> parse(std::vector<std::string_view> args, std::string
 
 TEST(CommandLine, ReadsEveryFlag) {
   std::string error;
-  auto cl = parse({"--assets", "/data/tree", "--window=800x600", "--fullscreen", "--headless",
-                   "--frames", "30", "--screenshot", "out.PNG", "--input=smoke.txt"},
+  auto cl = parse({"--assets", "/data/tree", "--window=800x600", "--fullscreen", "--headless", "--frames",
+                   "30", "--screenshot", "out.PNG", "--input=smoke.txt"},
                   error);
   ASSERT_TRUE(cl) << error;
   EXPECT_EQ(cl->assets, "/data/tree");
@@ -64,3 +64,16 @@ TEST(CommandLine, BadFlagsGiveOneLineErrors) {
 }
 
 }  // namespace
+
+// --help names every flag and every environment variable the program reads,
+// the asset tree's own setting first when the program has one.
+TEST(CommandLine, TheHelpListsTheFlagsAndTheEnvironment) {
+  const std::string withSetting = rt::app::usage("zandermoor", "ZANDERMOOR_ASSETS");
+  for (const char* word : {"--assets", "--window", "--fullscreen", "--headless", "--frames", "--screenshot",
+                           "--input", "ZANDERMOOR_ASSETS", "ZM_DATA_DIR", "XDG_DATA_HOME", "SDL_AUDIODRIVER"})
+    EXPECT_NE(withSetting.find(word), std::string::npos) << word;
+  EXPECT_LT(withSetting.find("ZANDERMOOR_ASSETS"), withSetting.find("ZM_DATA_DIR"));
+  const std::string without = rt::app::usage("tool");
+  EXPECT_EQ(without.find("ZANDERMOOR_ASSETS"), std::string::npos);
+  EXPECT_NE(without.find("ZM_DATA_DIR"), std::string::npos);
+}

@@ -1,7 +1,8 @@
 // The local store: one object per name, atomic flushes with a backup, damaged
 // files set aside, and where the files live.
-#include <gtest/gtest.h>
+#include "runtime/store/local_store.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +16,6 @@
 #include "runtime/amf/amf.h"
 #include "runtime/core/trace.h"
 #include "runtime/files/files.h"
-#include "runtime/store/local_store.h"
 #include "tests/support/hostile_files.h"
 
 namespace {
@@ -93,14 +93,58 @@ TEST_F(Store, TwoFlushesReadBackAndTheFirstStaysAsTheBackup) {
   EXPECT_FALSE(fs::exists(file(".tmp")));
 }
 
+// A flush writes only what the next start can read: data that the reader
+// would refuse (here nested past its 128 levels) is not written, and the
+// stored file stays as it was, so no slot is lost by a save.
+TEST_F(Store, AFlushNeverReplacesTheFileWithDataThatWouldNotReadBack) {
+  auto s = getLocal("S");
+  s->data().set("n", 1);
+  ASSERT_TRUE(s->flush());
+  const auto before = slurp(file());
+  auto deep = std::make_shared<rt::amf::Array>();
+  auto inner = deep;
+  for (int i = 0; i < 200; ++i) {
+    auto next = std::make_shared<rt::amf::Array>();
+    inner->dense.push_back(next);
+    inner = next;
+  }
+  s->data().set("deep", Value(deep));
+  const auto status = s->flush();
+  EXPECT_FALSE(status);
+  EXPECT_NE(status.error.find("would not read back"), std::string::npos) << status.error;
+  EXPECT_NE(status.error.find("the stored file is kept as it was"), std::string::npos) << status.error;
+  EXPECT_EQ(slurp(file()), before);
+  EXPECT_EQ(n(*nextRun("S")), 1);
+}
+
+// The store that a start reads is the store it writes back and reads again:
+// the round trip on a store holding the input the fuzzer found (a number
+// vector's marker naming a deep array) ends with it refused at the first
+// read and set aside, never half-read and saved into a file the next start
+// refuses.
+TEST_F(Store, AStoreTheReaderTakesReadsBackAfterAFlush) {
+  std::vector<std::uint8_t> payload = {0x0a, 0x0b, 0x01, 0x03, 0x61};
+  for (int i = 0; i < 39; ++i) payload.insert(payload.end(), {0x09, 0x03, 0x01});
+  payload.insert(payload.end(), {0x09, 0x01, 0x01, 0x03, 0x62});
+  for (int i = 0; i < 24; ++i) payload.insert(payload.end(), {0x09, 0x03, 0x01});
+  payload.insert(payload.end(), {0x0f, 0x02, 0x01});
+  spill(file(), rt::store::packFile(payload));
+  auto s = nextRun("S");
+  EXPECT_TRUE(s->data().dynamicMembers().empty()) << "refused, not half-read";
+  EXPECT_TRUE(fs::exists(file(".damaged")));
+  s->data().set("n", 3);
+  ASSERT_TRUE(s->flush());
+  EXPECT_EQ(n(*nextRun("S")), 3);
+}
+
 TEST_F(Store, TheFileIsTheHeaderAndTheAmf3OfData) {
   auto s = getLocal("S");
   s->data().set("n", 1);
   ASSERT_TRUE(s->flush());
   // The worked example of docs/store-format.md.
   EXPECT_EQ(slurp(file()), (std::vector<std::uint8_t>{0x5A, 0x4D, 0x53, 0x54, 0x00, 0x01, 0x00, 0x00,
-                                                       0x00, 0x00, 0x00, 0x08, 0xC8, 0xF5, 0x17, 0x15,
-                                                       0x0A, 0x0B, 0x01, 0x03, 0x6E, 0x04, 0x01, 0x01}));
+                                                      0x00, 0x00, 0x00, 0x08, 0xC8, 0xF5, 0x17, 0x15,
+                                                      0x0A, 0x0B, 0x01, 0x03, 0x6E, 0x04, 0x01, 0x01}));
 }
 
 TEST_F(Store, ACrashDuringAFlushLeavesTheOldDataReadable) {
@@ -140,7 +184,8 @@ TEST_F(Store, ADamagedFileIsReportedSetAsideAndNeverOverwritten) {
   } cases[] = {
       {"not ours", {'h', 'e', 'l', 'l', 'o'}, "the magic \"ZMST\" is missing"},
       {"short header", {'Z', 'M', 'S', 'T', 0, 1}, "ends inside its header"},
-      {"cut payload", std::vector<std::uint8_t>(good.begin(), good.end() - 2), "the header gives 8 payload bytes"},
+      {"cut payload", std::vector<std::uint8_t>(good.begin(), good.end() - 2),
+       "the header gives 8 payload bytes"},
       {"checksum", flipped, "the checksum does not match"},
       {"newer version", newer, "format version 2"},
       {"bad AMF3", rt::store::packFile(std::vector<std::uint8_t>{0x0A, 0x0B, 0x01, 0x03}), "payload byte"},
@@ -321,10 +366,16 @@ class Env {
  public:
   Env(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~Env() {
-    if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:

@@ -1,7 +1,8 @@
 // Chapter 1's gate played through on the stand-in pack: from a new game to
-// the clearing on foot, the black-and-white photo found on its page, the
-// chapter's deduction solved by dragging and turning (one wrong sentence
-// first) and chapter 2 reached, with a picture of every step under
+// the clearing on foot, the black-and-white photo found on its page, on to
+// the cafe, whose bin puzzle gives the costume designs, the chapter's
+// deduction solved by dragging and turning (one wrong sentence first) and
+// chapter 2 reached, with a picture of every step under
 // build/shots/<script>/ (docs/playthrough.md).
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "game/zm_clues.h"
 #include "game/zm_minds.h"
 #include "tests/tools/standin/playthrough_script.h"
+#include "tests/tools/standin/small_puzzle_play.h"
 
 namespace {
 
@@ -93,14 +95,19 @@ TEST_F(DeductionPlaythrough, chapterOneGateTheDeductionAndChapterTwo) {
   play->shot("photo page");
   EXPECT_TRUE(GameData::clueList->byID(ZMClues::ID_BW_PHOTO)->hasLookedAt);
 
-  // The cafe's bin puzzle gives the costume designs (the puzzle is not
-  // built yet: its result is taken here as the puzzle will take it).
-  ASSERT_TRUE(GameData::clueList->findClue(ZMClues::ID_COSTUME_DESIGNS));
+  // Back in the clearing, then on foot to the cafe, whose bin puzzle gives
+  // the costume designs.
+  ASSERT_TRUE(play->tap("backButton"));
+  ASSERT_TRUE(play->waitForScreen(clearing));
+  play->wait(10);
+  for (const char* name : {"areaF", "areaG", "areaH", "areaI"}) ASSERT_TRUE(walkTo(name)) << name;
+  const auto cafe = screenOf(ZMAreas::ID_AREA_I_Cafe);
+  SmallPuzzlePlay puzzles{*play};
+  ASSERT_TRUE(puzzles.solveBin());
   EXPECT_EQ(GameData::story->chapter, 1);
 
-  // Back in the clearing the check opens the designs' page first (a clue
-  // found away from it); back again, the gate passes.
-  ASSERT_TRUE(play->tap("backButton"));
+  // Back in the cafe the check opens the designs' page first (a clue found
+  // in the puzzle); back again, the gate passes.
   ASSERT_TRUE(play->waitUntil("the designs' page", [&] {
     return play->settled() && play->top() == GameScreens::CLUE() &&
            GameScreens::CLUE()->clue->id == ZMClues::ID_COSTUME_DESIGNS;
@@ -112,11 +119,11 @@ TEST_F(DeductionPlaythrough, chapterOneGateTheDeductionAndChapterTwo) {
   play->wait(10);
   play->shot("deduction 2");
 
-  // The stack: the clearing, the chapter conversation unshown, the
+  // The stack: the cafe, the chapter conversation unshown, the
   // deduction above it; the chapter is 2 already.
   const auto& stack = play->manager().screenStack();
   ASSERT_EQ(stack.size(), 3u);
-  EXPECT_EQ(stack[0], clearing);
+  EXPECT_EQ(stack[0], cafe);
   EXPECT_EQ(stack[1], GameScreens::TALKING());
   EXPECT_EQ(stack[2], GameScreens::MIND());
   EXPECT_EQ(GameScreens::TALKING()->conversation, Conversations::special(ZMChars::QUORVELL_CHAPTER_2));
@@ -165,25 +172,25 @@ TEST_F(DeductionPlaythrough, chapterOneGateTheDeductionAndChapterTwo) {
   // The chapter card waits for its button; the lines play by themselves.
   bool card = false;
   ASSERT_TRUE(play->waitUntil(
-      "the clearing again",
+      "the cafe again",
       [&] {
         if (!card && play->find("continueBtn")) {
           play->shot("chapter 2 card");
           card = play->tap("continueBtn");
         }
-        return play->settled() && play->top() == clearing;
+        return play->settled() && play->top() == cafe;
       },
       900));
   EXPECT_TRUE(card) << "the chapter card was shown";
   play->wait(10);
-  play->shot("back in the clearing");
+  play->shot("back in the cafe");
   EXPECT_EQ(GameData::story->chapter, 2);
 
   // The arrival saved the new chapter: the slot on disk says so.
   const auto saved = slotOnDisk(1);
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->storyChapter, 2);
-  EXPECT_EQ(saved->areaCurrent, static_cast<std::int32_t>(ZMAreas::ID_AREA_E_Clearing));
+  EXPECT_EQ(saved->areaCurrent, static_cast<std::int32_t>(ZMAreas::ID_AREA_I_Cafe));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // and what closing the box gives back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/framework/screens/area/area_play_fixture.h"
 
 namespace zmtest {
@@ -157,6 +159,31 @@ TEST_F(AreaExamining, scriptsShowPagesDirectlyAndAnAreaWithoutABoxShowsNone) {
   EXPECT_TRUE(traces.contains("[AreaScreen.showExamineBox] the area has no examine box"));
   EXPECT_TRUE(screen->graphic->touchable());
   EXPECT_TRUE(screen->_menuPlayer->graphic->visible());
+}
+
+// A place whose box movie is missing or damaged: a hotspot tap takes the
+// touch and the menu bar away for the box's quarter second, and then gives
+// both back, so the place still answers (walk, case file, options). The
+// missing box is traced once, however often the player taps.
+TEST_F(AreaExamining, aHotspotTapWithNoBoxGivesTheTouchAndTheBarBack) {
+  areas->byID(0)->boxGraphicMovie.reset();
+  auto screen = enterDock();
+  rt::TraceCapture traces;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    tap(0, 0);
+    EXPECT_FALSE(screen->graphic->touchable());
+    waitMs(AreaScreen::kExamineBoxDelayMs + 40);
+    EXPECT_FALSE(boxShown(*screen));
+    EXPECT_TRUE(screen->graphic->touchable());
+    EXPECT_TRUE(screen->_examinesEnabled);
+    EXPECT_TRUE(screen->_menuPlayer->graphic->visible());
+  }
+  EXPECT_EQ(std::count_if(traces.lines().begin(), traces.lines().end(),
+                          [](const std::string& l) {
+                            return l.find("[AreaScreen.showExamineBox]") != std::string::npos;
+                          }),
+            1);
 }
 
 TEST_F(AreaExamining, aPressWhereTheTapClipStillPlaysReachesTheScene) {

@@ -22,6 +22,7 @@
 #include "framework/screens/talking/talking_screen.h"
 #include "library/screens/transitions/slide_in.h"
 #include "tests/framework/screens/menu/menu_fixture.h"
+#include "tests/framework/screens/talking/talking_fixture.h"
 #include "tests/support/scratch_store.h"
 
 namespace zmtest {
@@ -100,6 +101,12 @@ class TalkingOptionsScreenTest : public MenuFixture {
     GameData::story = story;
     GameData::setSaveSlotID(1);
     story->chapter = 1;
+    // Sally and Harper have talk movies, so that their conversations play
+    // (long enough to be still playing when a test looks); Weybridge has
+    // none: his conversations cannot be played.
+    const std::vector<Clip> clips(32, Clip{.frames = 300, .labels = {{"speech1", 1}}});
+    for (auto id : {kSally, kHarper})
+      assets->files[TalkingScreen::moviePath(character(id)->name)] = talkMovie(clips);
     // The conversation screen as it was set when the swap to it began, so
     // that what it does once shown does not blur what the menu asked for.
     manager->onSwapStart.add(&started, [this] {
@@ -278,7 +285,7 @@ TEST_F(TalkingOptionsScreenTest, aLockedTopicDoesNothing) {
   EXPECT_EQ(character(kSally)->hasTalkedOptions.size(), 0u);
 }
 
-TEST_F(TalkingOptionsScreenTest, aTopicOpensItsConversationAndIsMarkedHeardBeforeItPlays) {
+TEST_F(TalkingOptionsScreenTest, aTopicOpensItsConversationAndIsMarkedHeardOnceItHasPlayed) {
   story->chapter = 3;
   for (unsigned topic = 1; topic <= 4; ++topic) {
     SCOPED_TRACE(topic);
@@ -292,10 +299,13 @@ TEST_F(TalkingOptionsScreenTest, aTopicOpensItsConversationAndIsMarkedHeardBefor
     release(at);
     settle();
     expectConversation(kHarper, 10 + topic, /*replaying=*/false);
-    EXPECT_TRUE(character(kHarper)->hasTalkedOptions.get(topic - 1));
     EXPECT_EQ(effects().back(), Sfx::CLICK);
+    ASSERT_EQ(manager->currentScreen(), talking());
+    EXPECT_EQ(talking()->lastPlayed(), 10 + topic) << "it plays";
+    EXPECT_FALSE(character(kHarper)->hasTalkedOptions.get(topic - 1)) << "not heard before it has played";
     // Heard now: the menu shows it seen, and asking again replays it.
     backToMenu();
+    EXPECT_TRUE(character(kHarper)->hasTalkedOptions.get(topic - 1));
     EXPECT_EQ(clip(name)->currentFrame(), T::STATE_SEEN);
     tapButton(name);
     expectConversation(kHarper, 10 + topic, /*replaying=*/true);
@@ -517,12 +527,50 @@ TEST_F(TalkingOptionsScreenTest, everyArrivalSavesWhatWasHeardAndShown) {
   open(kSally);
   EXPECT_FALSE(savedTalked().get(1));
   tap(*clip("option2"));
-  // The mark is set, but reaches the slot at the menu's next arrival.
-  EXPECT_TRUE(character(kSally)->hasTalkedOptions.get(1));
+  settle();
+  // The mark is set on the return from the conversation, and saved by
+  // that arrival.
   EXPECT_FALSE(savedTalked().get(1));
   backToMenu();
+  EXPECT_TRUE(character(kSally)->hasTalkedOptions.get(1));
   EXPECT_TRUE(savedTalked().get(1));
   EXPECT_TRUE(std::filesystem::exists(store.folder() / "ZandermoorSave.zmstore"));
+}
+
+// A topic the character has no conversation for (the officer talks only in
+// specials) is locked and traced once; a topic whose conversation cannot be
+// played (no talk movie) opens, but is not marked heard on the return.
+TEST_F(TalkingOptionsScreenTest, aTopicWithNothingToPlayIsLockedOrLeftUnheard) {
+  rt::TraceCapture traces;
+  story->chapter = 3;
+  open(kRarad);
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_EQ(menu()->buttonState("option" + std::to_string(n)), T::STATE_LOCKED) << n;
+  tapButton("option1");
+  EXPECT_EQ(manager->currentScreen(), menu()) << "a locked topic opens nothing";
+  backToMenu();
+  manager->popScreen();
+  settle();
+  open(kRarad);
+  EXPECT_EQ(
+      std::count_if(traces.lines().begin(), traces.lines().end(),
+                    [](const std::string& line) {
+                      return line.find(
+                                 "[TalkingOptionsScreen.topicState] rarad has no conversation for topic 1") !=
+                             std::string::npos;
+                    }),
+      1)
+      << "traced once";
+
+  manager->popScreen();
+  settle();
+  open(kWeybridge);
+  EXPECT_EQ(menu()->buttonState("option1"), T::STATE_NEW);
+  tapButton("option1");
+  backToMenu();  // the conversation could not be played and left at once
+  EXPECT_EQ(talking()->lastPlayed(), 0u);
+  EXPECT_FALSE(character(kWeybridge)->hasTalkedOptions.get(0));
+  EXPECT_EQ(clip("option1")->currentFrame(), T::STATE_NEW);
 }
 
 TEST_F(TalkingOptionsScreenTest, aMenuMovieThatDoesNotLoadGoesBackToTheScreenBelow) {
