@@ -1,6 +1,7 @@
 // The close-ups' and the photo and sound puzzles' files: the game layers of
 // the desk, the photo and the sound puzzle (drawn into their places' atlases
-// by the areas generator), their sounds and the cart's video.
+// by the areas generator) and their sounds. The cart's video is one of the
+// cutscenes of the videos generator.
 //
 // Sections: the desk; the photo; the sound puzzle; the generator.
 #include "tools/standin/closeup_art.h"
@@ -211,7 +212,6 @@ void writeCloseups(Pack& pack) {
   for (int n = 1; n <= DeskCloseup::kPaperSounds; ++n)
     jobs.push_back({DeskCloseup::paperSoundPath(n), effectTune(jobs.size())});
   writeTunes(pack, jobs);
-  writeVideo(pack, CartCloseup::kHeadVideo);
 }
 
 }  // namespace standin

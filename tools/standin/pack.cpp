@@ -94,10 +94,11 @@ const std::vector<Generator>& generators() {
       {"title", "the title, its background and the headphones notice (Vrim animations with atlases)",
        writeTitle},
       {"menus", "the vector movies of the options screen and the dialogue box", writeMenuMovies},
-      {"videos", "the intro cutscene (FLV), in assets-vid-flv/", writeVideos},
       {"smallpuzzles", "the lock-pick, footprint, reeds, bin and key puzzles' sounds (audio/minigames/)",
        writeSmallPuzzleSounds},
-      {"closeups", "the desk's, photo's and sound puzzle's sounds, the cart's video", writeCloseups},
+      {"videos", "every cutscene the game names (FLV), in assets-vid-flv/", writeVideos},
+      {"opening", "the opening's backdrop atlas, img/reziruzov/", writeOpening},
+      {"closeups", "the desk's, photo's and sound puzzle's sounds", writeCloseups},
   };
   return list;
 }

@@ -109,10 +109,10 @@ void writeVideos(Pack& pack);
 // and their sounds (small_puzzles.cpp).
 std::vector<GameLayerArt> smallPuzzleLayers();
 void writeSmallPuzzleSounds(Pack& pack);
-void writeVideo(Pack& pack, const std::string& name);
+// The opening's backdrop atlas.
+void writeOpening(Pack& pack);
 // The desk's, the photo's and the sound puzzle's game layers, and the
-// close-ups' and those puzzles' sounds and the cart's video
-// (closeup_art.cpp).
+// close-ups' and those puzzles' sounds (closeup_art.cpp).
 std::vector<GameLayerArt> closeupLayers();
 void writeCloseups(Pack& pack);
 

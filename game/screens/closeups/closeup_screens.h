@@ -15,6 +15,7 @@
 
 #include "framework/screens/area/area_screen.h"
 #include "framework/screens/minigames/minigame_screen.h"
+#include "game/zm_videos.h"
 
 class ScreenManager;
 
@@ -29,7 +30,7 @@ void replaceByAreaScreen(ScreenManager* manager, const std::shared_ptr<Area>& ne
 class CartCloseup : public AreaScreen {
  public:
   // The video shown once page 12 is left while the head piece is unfound.
-  static constexpr const char* kHeadVideo = "Costume head Cutscene";
+  static constexpr const char* kHeadVideo = ZMVideos::COSTUME_HEAD;
   // The clue the video leads to, recorded by a marker of the pages after it.
   static constexpr std::uint32_t kHeadPieceClue = 19;
   static constexpr std::uint32_t kVideoPage = 12;

@@ -5,6 +5,7 @@
 #include "framework/audio/sfx.h"
 #include "framework/data/game_data.h"
 #include "framework/screens/video/video_screen.h"
+#include "game/screens/cutscenes/rarad_intro_screen.h"
 #include "game/screens/title/headphones_screen.h"
 #include "game/zm_areas.h"
 #include "library/audio/audio.h"
@@ -167,8 +168,9 @@ void TitleScreen::openWebSite(const std::string& address, const char* which) {
 // --- Opening a slot ----------------------------------------------------------
 
 std::shared_ptr<AbstractScreen> TitleScreen::openingScreen() {
+  // The opening ends in the Dock: without it there is nothing to open.
   auto dock = GameData::areaList ? GameData::areaList->byID(ZMAreas::ID_AREA_A_Dock) : nullptr;
-  return dock ? dock->screen : nullptr;
+  return dock && dock->screen ? std::make_shared<RaradIntroScreen>() : nullptr;
 }
 
 void TitleScreen::onLoadSlot(int n) {

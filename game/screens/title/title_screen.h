@@ -90,8 +90,9 @@ class TitleScreen : public GpuScreen {
   static void resetStatics();
 
  protected:
-  // The screen a game goes on to when it has no area yet: the opening
-  // sequence. Until the opening is part of the game, the Dock.
+  // The screen a game goes on to when it has no area yet: a new opening
+  // sequence (RaradIntroScreen), which ends in the Dock; none without a
+  // Dock to end in.
   static std::shared_ptr<AbstractScreen> openingScreen();
 
   void onPlay();

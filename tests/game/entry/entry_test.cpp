@@ -411,16 +411,22 @@ TEST_F(EntryTest, LetterboxSwitchAndLifeCycle) {
 
   std::vector<std::string> order;
   game().saveOpenSlot = [&] { order.push_back(app().exitRequested() ? "save after exit" : "save"); };
+  // Minimised and shown again: a pause and a resume, nothing saved, no exit.
   app().queueWindowEvent(rt::app::WindowEvent::Minimized);
   app().queueWindowEvent(rt::app::WindowEvent::Shown);
   app().queueWindowEvent(rt::app::WindowEvent::Hidden);
   step();
+  EXPECT_TRUE(order.empty());
+  EXPECT_FALSE(app().exitRequested());
+  EXPECT_TRUE(app().screenKeptAwake());
+  // Closed: saved, then the run ends with 0.
+  app().close();
   EXPECT_EQ(order, (std::vector<std::string>{"save"}));
   EXPECT_TRUE(app().exitRequested());
   EXPECT_EQ(app().exitCode(), 0);
 }
 
-TEST_F(EntryTest, SendingToTheBackgroundSavesTheOpenSlotToTheStore) {
+TEST_F(EntryTest, ClosingTheWindowSavesTheOpenSlotToTheStore) {
   const fs::path data = assets.string() + "-data";
   fs::remove_all(data);
   rt::store::setDataDirectory(data);
@@ -432,6 +438,8 @@ TEST_F(EntryTest, SendingToTheBackgroundSavesTheOpenSlotToTheStore) {
   GameData::setSaveSlotID(2);
   app().queueWindowEvent(rt::app::WindowEvent::Minimized);
   step();
+  EXPECT_FALSE(app().exitRequested()) << "minimised, it only pauses";
+  app().close();
   EXPECT_TRUE(app().exitRequested());
   EXPECT_TRUE(SaveData::slots[2]);
   EXPECT_FALSE(SaveData::slots[1]);

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/audio/sfx.h"
+#include "framework/data/story/conversations.h"
+#include "framework/screens/game_screens.h"
+#include "framework/screens/talking/talking_screen.h"
+#include "game/screens/cutscenes/rarad_intro_screen.h"
+#include "game/zm_chars.h"
 #include "runtime/app/headless.h"
 #include "tests/game/title/title_fixture.h"
 
@@ -231,8 +236,10 @@ TEST_F(TitleScreenTest, aNewGameGoesThroughTheHeadphonesAndTheIntroVideoToTheOpe
   EXPECT_EQ(manager->currentScreen(), video);
   runFrames(60);  // no stream here: the video ends at once, after its guard
   settle();
-  EXPECT_EQ(nameOf(manager->currentScreen()), "dock");
-  EXPECT_EQ(manager->currentScreen(), GameData::areaList->byID(ZMAreas::ID_AREA_A_Dock)->screen);
+  ASSERT_GE(manager->stackLength(), 1u);
+  const auto opening = std::dynamic_pointer_cast<RaradIntroScreen>(manager->screenStack().front());
+  ASSERT_TRUE(opening) << "the opening follows the video";
+  EXPECT_GE(opening->step(), 1u) << "it has arrived";
 }
 
 TEST_F(TitleScreenTest, aNewGameCarriesOverTheSettingsOfTheGamePlayedBefore) {
@@ -302,19 +309,30 @@ TEST_F(TitleScreenTest, aSlotSavedDuringTheOpeningRunsTheOpeningAgain) {
   EXPECT_TRUE(traces.contains(
       "[TitleScreen.onLoadSlot] slot 1 has no area to open (areaCurrent -1): the opening runs again"));
   EXPECT_DOUBLE_EQ(Audio::music->volume(), 0.5) << "the slot is loaded";
-  const auto dock = GameData::areaList->byID(ZMAreas::ID_AREA_A_Dock)->screen;
-  EXPECT_EQ(headphones()->nextScreen(), dock);
+  const auto opening = std::dynamic_pointer_cast<RaradIntroScreen>(headphones()->nextScreen());
+  ASSERT_TRUE(opening) << "straight to the opening, without the intro video";
   fadeFrames(35);
   EXPECT_FALSE(Audio::ambient->isPlayingLongAudio());
   passHeadphones();
-  EXPECT_EQ(manager->currentScreen(), dock);
+  EXPECT_EQ(manager->currentScreen(), opening);
+  EXPECT_EQ(opening->step(), 1u);
+  // Its first briefing comes as in a new game, over the slot as it was saved.
+  bool briefed = false;
+  for (int i = 0; i < 10 && !briefed; ++i) {
+    runFrames(1);
+    briefed = manager->screenStack().back() == GameScreens::TALKING();
+  }
+  EXPECT_TRUE(briefed);
+  EXPECT_EQ(GameScreens::TALKING()->getChar(), ZMChars::OFFICER_RARAD);
+  EXPECT_EQ(GameScreens::TALKING()->conversation, Conversations::special(ZMChars::RARAD_INTRO_1));
+  EXPECT_DOUBLE_EQ(Audio::music->volume(), 0.5);
 }
 
 TEST_F(TitleScreenTest, aSlotNamingNoAreaRunsTheOpeningToo) {
   storeSlots({{2, record(4, 0, 99)}});
   title = showTitle();
   openSlot(2);
-  EXPECT_EQ(headphones()->nextScreen(), GameData::areaList->byID(ZMAreas::ID_AREA_A_Dock)->screen);
+  EXPECT_TRUE(std::dynamic_pointer_cast<RaradIntroScreen>(headphones()->nextScreen()));
 }
 
 TEST_F(TitleScreenTest, aLaterTitleKeepsTheSetUpOperation) {

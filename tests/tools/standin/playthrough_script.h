@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,12 +14,19 @@
 
 #include "framework/data/game_data.h"
 #include "framework/data/save/save_data.h"
+#include "framework/data/story/conversations.h"
 #include "framework/screens/game_screens.h"
+#include "framework/screens/info/clues/menu_clue_screen.h"
 #include "framework/screens/options/options_screen.h"
+#include "framework/screens/talking/talking_screen.h"
 #include "framework/screens/video/video_screen.h"
+#include "game/screens/cutscenes/chapter1_video_screen.h"
+#include "game/screens/cutscenes/rarad_intro_screen.h"
 #include "game/screens/title/headphones_screen.h"
 #include "game/screens/title/title_screen.h"
 #include "game/zm_areas.h"
+#include "game/zm_chars.h"
+#include "game/zm_clues.h"
 #include "game/zm_game_and.h"
 #include "runtime/amf/amf.h"
 #include "runtime/store/local_store.h"
@@ -79,8 +87,11 @@ class PlaythroughScript : public ::testing::Test {
     return play->tap(HeadphonesScreen::BUTTON_PATH);
   }
 
-  // From a new game to the Dock: the title, slot 1 created and opened, the
-  // headphones, the intro video skipped. Gives the title it started from.
+  // From a new game to the Dock, as a player plays the opening: the title,
+  // slot 1 created and opened, the headphones, the intro video to its end,
+  // the officer's first briefing over the backdrop, the police file and
+  // back, the second briefing, the chapter video until its start button, the
+  // button. Gives the title it started from.
   std::shared_ptr<TitleScreen> newGameToTheDock() {
     const auto title = play->waitForScreen<TitleScreen>(120);
     if (!title) return nullptr;
@@ -88,15 +99,80 @@ class PlaythroughScript : public ::testing::Test {
     play->shot("title");
     if (!openSlot1("new game")) return nullptr;
     if (!play->waitForScreen<VideoScreen>()) return nullptr;
-    play->wait(30);  // it starts half a second in and the black box fades
+    play->wait(45);  // it starts half a second in and the black box fades
     play->shot("intro video");
-    play->type(VideoScreen::SKIP_SEQUENCE);
+    const auto intro = play->waitForScreen<RaradIntroScreen>(240);
+    if (!intro) return nullptr;
+    play->wait(2);
+    play->shot("opening backdrop fading in");
+    EXPECT_TRUE(intro->backdrop() && intro->backdrop()->cover()) << "the backdrop starts black";
+    if (!briefing("first briefing", ZMChars::RARAD_INTRO_1)) return nullptr;
+    const auto file = play->waitForScreen<MenuClueScreen>();
+    if (!file) return nullptr;
+    EXPECT_EQ(file->clue, ZMClues::POLICE_FILE);
+    play->wait(10);
+    play->shot("police file");
+    if (!play->tap("backButton")) return nullptr;
+    if (!play->waitForScreen(intro)) return nullptr;
+    if (!briefing("second briefing", ZMChars::RARAD_INTRO_2)) return nullptr;
+    const auto chapter = play->waitForScreen<Chapter1VideoScreen>();
+    if (!chapter) return nullptr;
+    play->wait(60);
+    play->shot("chapter video");
+    if (!play->waitUntil(
+            "the chapter video's start button", [&] { return chapter->buttonShown(); }, 400))
+      return nullptr;
+    EXPECT_GE(VideoScreen::stageVideoPlayer()->time(), Chapter1VideoScreen::BUTTON_TIME) << "by its time";
+    play->wait(15);  // half faded in
+    play->shot("chapter video start button");
+    if (!play->tap(Chapter1VideoScreen::START_BUTTON)) return nullptr;
     if (!play->waitForScreen(dock())) return nullptr;
     play->wait(10);
     play->shot("dock");
     return title;
   }
 
+  // One of the officer's briefings, from its push to its end.
+  bool briefing(const std::string& step, unsigned special) {
+    const auto talk = play->waitForScreen<TalkingScreen>(30);
+    if (!talk) return false;
+    EXPECT_EQ(talk->getChar(), ZMChars::OFFICER_RARAD);
+    EXPECT_EQ(talk->conversation, Conversations::special(special));
+    play->wait(20);
+    play->shot(step);
+    if (!playOn()) return false;
+    play->wait(2);
+    play->shot(step + " over");
+    return true;
+  }
+
+  // A tap on the stage away from every button: over the talk clip's empty
+  // top right.
+  void tapAnywhere() { play->tapAt({420, -250}); }
+
+  // The conversation on top, played as a player plays it: it runs, the
+  // first answer of a question is taken, a title card goes on; a paused
+  // clip is tapped on. Stops when `until` holds or the screen has left.
+  bool playOn(const std::function<bool()>& until = {}) {
+    const auto screen = GameScreens::TALKING();
+    for (int i = 0; i < 3000; ++i) {
+      if (until && until()) return true;
+      if (play->settled() && play->top() != screen) return !until || until();
+      if (!play->settled() || play->top() != screen || !screen->convo()) {
+        play->wait(1);
+      } else if (screen->convo()->getChildByName("option1")) {
+        if (!play->tap("option1")) return false;
+      } else if (screen->convo()->getChildByName("continueBtn")) {
+        if (!play->tap("continueBtn")) return false;
+      } else if (screen->isPaused()) {
+        tapAnywhere();
+      } else {
+        play->wait(1);
+      }
+    }
+    ADD_FAILURE() << "the conversation " << screen->conversation << " never got there";
+    return false;
+  }
   // From a main area to its neighbour of that record name, as a player
   // walks: the walk toggle, then the neighbour's arrow; gives the neighbour.
   std::shared_ptr<Area> walkTo(const std::string& name) {

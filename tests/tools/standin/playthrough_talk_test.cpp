@@ -67,33 +67,6 @@ class TalkPlaythrough : public PlaythroughScript {
     return out;
   }
 
-  // A tap on the stage away from every button: over the talk clip's empty
-  // top right.
-  void tapAnywhere() { play->tapAt({420, -250}); }
-
-  // The conversation on top, played as a player plays it: it runs, the
-  // first answer of a question is taken, a title card goes on; a paused
-  // clip is tapped on. Stops when `until` holds or the screen has left.
-  bool playOn(const std::function<bool()>& until = {}) {
-    const auto screen = talk();
-    for (int i = 0; i < 3000; ++i) {
-      if (until && until()) return true;
-      if (play->settled() && play->top() != screen) return !until || until();
-      if (!play->settled() || play->top() != screen || !screen->convo()) {
-        play->wait(1);
-      } else if (screen->convo()->getChildByName("option1")) {
-        if (!play->tap("option1")) return false;
-      } else if (screen->convo()->getChildByName("continueBtn")) {
-        if (!play->tap("continueBtn")) return false;
-      } else if (screen->isPaused()) {
-        tapAnywhere();
-      } else {
-        play->wait(1);
-      }
-    }
-    ADD_FAILURE() << "the conversation " << screen->conversation << " never got there";
-    return false;
-  }
   bool waitingForAClue() const {
     return play->settled() && play->top() == talk() && talk()->convo() &&
            talk()->convo()->getChildByName("presentClueBtn");
