@@ -104,6 +104,7 @@ const std::vector<Generator>& generators() {
       {"opening", "the opening's backdrop atlas, img/reziruzov/", writeOpening},
       {"physics", "the gate's and the door's physics layouts and sounds (img/areas/, audio/minigames/)",
        writePhysicsPuzzles},
+      {"closeups", "the desk's, photo's and sound puzzle's sounds", writeCloseups},
   };
   return list;
 }
@@ -115,6 +116,7 @@ const std::vector<GameLayerArt>& gameLayers() {
              smallPuzzleLayers(),
              cogsLayers(),
              physicsPuzzleLayers(),
+             closeupLayers(),
          })
       all.insert(all.end(), layers.begin(), layers.end());
     return all;

@@ -103,7 +103,7 @@ void writeSounds(Pack& pack);
 void writeTitle(Pack& pack);
 // The menu movies of the vector list: the options and the dialogue box.
 void writeMenuMovies(Pack& pack);
-// The cutscenes (FLV), in the pack's folder of videos.
+// The cutscenes (FLV), in the pack's folder of videos; one of them.
 void writeVideos(Pack& pack);
 // The lock-pick, footprint, reeds, bin and key puzzles: their game layers
 // and their sounds (small_puzzles.cpp).
@@ -115,5 +115,9 @@ void writeOpening(Pack& pack);
 // physics layouts and sounds.
 std::vector<GameLayerArt> physicsPuzzleLayers();
 void writePhysicsPuzzles(Pack& pack);
+// The desk's, the photo's and the sound puzzle's game layers, and the
+// close-ups' and those puzzles' sounds (closeup_art.cpp).
+std::vector<GameLayerArt> closeupLayers();
+void writeCloseups(Pack& pack);
 
 }  // namespace standin

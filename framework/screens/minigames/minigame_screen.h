@@ -18,6 +18,7 @@
 // fields.
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -160,6 +161,12 @@ class MinigameScreen : public AreaScreen, public GameResultReporter {
   // below −0.3. The step is kept afterwards. With no steps kept, or a zero
   // step, there is no direction and the answer is false.
   virtual bool moveChangingDirection(double mx, double my);
+  // Slides the part's live point to `to` over `seconds` (quadratic ease in
+  // and out); the tween ends with the screen's lifetime or once the point
+  // is forgotten, and calls `done` when it reaches the end. An empty handle
+  // for a path that is not registered.
+  rt::TweenHandle slidePart(const std::string& path, rt::Point to, double seconds,
+                            std::function<void()> done = {});
 
   // ---- Fields.
 

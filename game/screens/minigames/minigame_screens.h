@@ -6,12 +6,12 @@
 #include "game/screens/minigames/footprint_minigame.h"
 #include "game/screens/minigames/key_minigame.h"
 #include "game/screens/minigames/lockpick_minigame.h"
+#include "game/screens/minigames/photo_minigame.h"
 #include "game/screens/minigames/reeds_minigame.h"
+#include "game/screens/minigames/sound_minigame.h"
 
 class ChemMinigame : public MinigameScreen {};
 class CostumeMinigame : public MinigameScreen {};
 #include "game/screens/minigames/door_minigame.h"
 #include "game/screens/minigames/gate_minigame.h"
 class HandsMinigame : public MinigameScreen {};
-class PhotoMinigame : public MinigameScreen {};
-class SoundMinigame : public MinigameScreen {};
