@@ -4,12 +4,12 @@
 #include "framework/screens/minigames/minigame_screen.h"
 
 class BinMinigame : public MinigameScreen {};
-class ChemMinigame : public MinigameScreen {};
-class CostumeMinigame : public MinigameScreen {};
+#include "game/screens/minigames/chem_minigame.h"
+#include "game/screens/minigames/costume_minigame.h"
 class DoorMinigame : public MinigameScreen {};
 class FootprintMinigame : public MinigameScreen {};
 class GateMinigame : public MinigameScreen {};
-class HandsMinigame : public MinigameScreen {};
+#include "game/screens/minigames/hands_minigame.h"
 class KeyMinigame : public MinigameScreen {};
 class LockpickMinigame : public MinigameScreen {};
 class PhotoMinigame : public MinigameScreen {};
