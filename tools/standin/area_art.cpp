@@ -171,8 +171,8 @@ namespace {
 // that every layer numbers its pictures in the atlas it draws from.
 class AreaMaker {
  public:
-  AreaMaker(const Place& place, const FigureColours& colours)
-      : place_(place), colours_(colours), layout_(layoutScene(place)), hue_(hueOf(place)) {
+  AreaMaker(const Place& place, const FigureColours& colours, const GameLayerArt& game)
+      : place_(place), colours_(colours), game_(game), layout_(layoutScene(place)), hue_(hueOf(place)) {
     for (const std::string& name : atlasesRead(type())) atlases_[name];
   }
 
@@ -181,6 +181,9 @@ class AreaMaker {
     files.clips[index(Layer::Back)] = back();
     files.clips[index(Layer::Anim)] = anim();
     files.clips[index(Layer::Char)] = characters();
+    if (game_)
+      files.clips[index(Layer::Game)] =
+          game_([this](PicturePtr p) { return add(Layer::Game, std::move(p)); });
     files.clips[index(Layer::Hint)] = hints();
     files.clips[index(Layer::Move)] = arrows();
     files.clips[index(Layer::Menu)] = menu();
@@ -244,7 +247,8 @@ class AreaMaker {
       const int w = static_cast<int>(std::min(cell.width, cell.height * 0.75)),
                 h = static_cast<int>(cell.height);
       const auto known = colours_.find(names[i]);
-      const Colour c = known != colours_.end() ? fromHex(known->second) : hsv(hueOfName(names[i]), 0.55, 0.85);
+      const Colour c =
+          known != colours_.end() ? fromHex(known->second) : hsv(hueOfName(names[i]), 0.55, 0.85);
       const int idle = add(Layer::Char, paintFigure(w, h, c, names[i], false));
       const int tapped = add(Layer::Char, paintFigure(w, h, c, names[i], true));
       const int t = b.timeline(40);
@@ -376,6 +380,7 @@ class AreaMaker {
 
   const Place& place_;
   const FigureColours& colours_;
+  const GameLayerArt& game_;
   SceneLayout layout_;
   double hue_;
   std::map<std::string, AtlasBuilder> atlases_;
@@ -395,8 +400,8 @@ std::vector<std::uint8_t> encodeRecord(const std::array<std::shared_ptr<VrimClip
 
 }  // namespace
 
-AreaFiles buildArea(const Place& place, const FigureColours& colours) {
-  AreaFiles files = AreaMaker(place, colours).make();
+AreaFiles buildArea(const Place& place, const FigureColours& colours, const GameLayerArt& game) {
+  AreaFiles files = AreaMaker(place, colours, game).make();
   files.vrim = encodeRecord(files.clips);
   AreaExamineData::registerClassAlias();
   files.exam = rt::amf::encodeRecord(examineGrid(layoutScene(place).hotspots, place.hotspots));

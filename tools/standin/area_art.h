@@ -4,6 +4,7 @@
 // grid "NExam.amf". docs/standin-pack.md describes what each layer holds.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,8 +54,14 @@ struct AreaFiles {
 // the colour its face has on every other screen of the pack).
 using FigureColours = std::map<std::string, std::string>;
 
+// A puzzle's game layer: `add` puts a picture into the atlas the layer draws
+// from and gives its image id; the clip is the layer (null: none).
+using AddPicture = std::function<int(PicturePtr)>;
+using GameLayerArt = std::function<std::shared_ptr<VrimClip>(const AddPicture& add)>;
+
 // Draws and builds everything of the place; a character without a colour
-// gets one from its name. Throws std::runtime_error.
-AreaFiles buildArea(const Place& place, const FigureColours& colours = {});
+// gets one from its name; `game` draws the game layer, if given. Throws
+// std::runtime_error.
+AreaFiles buildArea(const Place& place, const FigureColours& colours = {}, const GameLayerArt& game = {});
 
 }  // namespace standin

@@ -32,8 +32,8 @@ void writeAreas(Pack& pack) {
   for (const Place& place : pack.places()) writeArea(pack, place);
 }
 
-void writeArea(Pack& pack, const Place& place) {
-  const AreaFiles files = buildArea(place, figureColours(pack));
+void writeArea(Pack& pack, const Place& place, const GameLayerArt& game) {
+  const AreaFiles files = buildArea(place, figureColours(pack), game);
   const std::string& name = place.area->name;
   const std::string stem = "img/areas/" + name + "/" + name;
   pack.write(stem + "Vrim.amf", files.vrim);

@@ -6,6 +6,7 @@
 #include "game/zm_areas.h"
 #include "runtime/core/trace.h"
 #include "tools/common/files.h"
+#include "tools/standin/drag_puzzles.h"
 #include "tools/standin/investigation.h"
 
 namespace standin {
@@ -22,7 +23,8 @@ std::filesystem::path Pack::checked(std::string_view path) {
   std::error_code ec;
   std::filesystem::create_directories(full.parent_path(), ec);
   if (ec) throw PackError(full.parent_path().string() + ": " + ec.message());
-  written_.emplace_back(path);
+  // A place a puzzle's generator writes again is listed once.
+  if (std::find(written_.begin(), written_.end(), path) == written_.end()) written_.emplace_back(path);
   return full;
 }
 
@@ -91,9 +93,11 @@ const std::vector<Generator>& generators() {
       {"minds", "the deductions' graphic and remark box (movies/minds/, movies/centralboxes/), their clips",
        writeMinds},
       {"sounds", "music, ambience, effects, walking sounds and examine clips (MP3 tones)", writeSounds},
-      {"title", "the title, its background and the headphones notice (Vrim animations with atlases)", writeTitle},
+      {"title", "the title, its background and the headphones notice (Vrim animations with atlases)",
+       writeTitle},
       {"menus", "the vector movies of the options screen and the dialogue box", writeMenuMovies},
       {"videos", "the intro cutscene (FLV), in assets-vid-flv/", writeVideos},
+      {"dragpuzzles", "the chemistry, hands and costume puzzles' game layers and sounds", writeDragPuzzles},
   };
   return list;
 }

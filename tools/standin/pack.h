@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/standin/area_art.h"
 #include "tools/standin/place.h"
 
 class ZMAreas;
@@ -83,7 +84,9 @@ void runGenerators(Pack& pack, const std::vector<std::string>& only);
 // The generators of the areas (areas.cpp) and the sounds (sounds.cpp); one
 // place's files alone.
 void writeAreas(Pack& pack);
-void writeArea(Pack& pack, const Place& place);
+// A place's files; `game` draws its game layer (a puzzle's generator gives
+// one and writes the place again).
+void writeArea(Pack& pack, const Place& place, const GameLayerArt& game = {});
 void writeSounds(Pack& pack);
 // The title's three animations: the background, the title with its pages
 // and slots, the headphones notice.
