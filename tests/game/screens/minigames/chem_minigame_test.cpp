@@ -390,14 +390,14 @@ TEST_F(ChemTest, aStepOrTweenDueAfterLeavingDoesNothing) {
          t.closeBox();
          t.dropIn(Chem::LIQUID);
          t.tapAt(kTap);
-         t.waitMs(Chem::POUR_MS / 2);
+         t.waitMs(Chem::POUR_MS - 200);
        }},
       {"while the panels slide",
        [](ChemTest& t) {
          t.closeBox();
          t.dropIn(Chem::LIQUID);
          t.tapAt(kTap);
-         t.waitMs(Chem::POUR_MS + 300);
+         t.waitMs(Chem::POUR_MS + 1000 * Chem::PANEL_SECONDS - 200);
        }},
       {"while the mix settles",
        [](ChemTest& t) {
@@ -405,28 +405,44 @@ TEST_F(ChemTest, aStepOrTweenDueAfterLeavingDoesNothing) {
          t.dropIn(Chem::BERRIES);
          t.dropIn(Chem::FLOWER);
          t.tapAt(kTap);
-         t.waitMs(Chem::TEST_MS / 2);
+         t.waitMs(Chem::TEST_MS - 200);
        }},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    open(K::ID_LOCK_PICK);
-    c.upToLeaving(*this);
-    manager().popScreen();
-    settle();
-    clearSounds();
-    waitMs(3000);
-    EXPECT_EQ(manager().currentScreen(), parent);
-    EXPECT_TRUE(effectsPlayed().empty()) << "no answer sounded";
-    EXPECT_FALSE(chem->_examineBox) << "no box was opened";
-    open(K::ID_LOCK_PICK);
-    waitMs(3000);
-    EXPECT_EQ(chem->page(), 1u) << "the new showing starts afresh";
-    EXPECT_EQ(chem->topPos(), 0);
-    EXPECT_EQ(chem->bottomPos(), Chem::PANEL_AWAY);
-    EXPECT_FALSE(chem->shown(Chem::BERRIES));
-    manager().popScreen();
-    settle();
+    for (Leave how : {Leave::Popped, Leave::Covered}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + nameOf(how));
+      open(K::ID_LOCK_PICK);
+      c.upToLeaving(*this);
+      clearSounds();
+      // The steps fall due while the test leaves: none of them may run.
+      const std::size_t boxes = chem->boxes.size();
+      const bool ingredients = chem->shown(Chem::BERRIES);
+      const double top = chem->topPos(), bottom = chem->bottomPos();
+      // The step falls due while the test leaves: it may not run.
+      leave(how, [&] {
+        EXPECT_EQ(chem->boxes.size(), boxes) << "no box opened on the way out";
+        EXPECT_EQ(chem->shown(Chem::BERRIES), ingredients) << "the ingredients stayed as they were";
+        EXPECT_EQ(chem->topPos(), top) << "the panels stopped where they were";
+        EXPECT_EQ(chem->bottomPos(), bottom);
+        EXPECT_TRUE(effectsPlayed().empty()) << "no answer sounded";
+      });
+      if (how == Leave::Popped) {
+        waitMs(3000);
+        EXPECT_EQ(manager().currentScreen(), parent);
+        EXPECT_FALSE(chem->_examineBox) << "no box was opened";
+        open(K::ID_LOCK_PICK);
+      }
+      // The showing after it: only its own introduction, nothing of the
+      // steps left behind.
+      waitMs(3000);
+      EXPECT_EQ(chem->page(), 1u) << "the new showing starts afresh";
+      EXPECT_EQ(chem->topPos(), 0);
+      EXPECT_EQ(chem->bottomPos(), Chem::PANEL_AWAY);
+      EXPECT_FALSE(chem->shown(Chem::BERRIES));
+      EXPECT_TRUE(effectsPlayed().empty()) << "no answer sounded";
+      manager().popScreen();
+      settle();
+    }
   }
 }
 

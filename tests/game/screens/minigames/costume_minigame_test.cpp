@@ -46,6 +46,9 @@ class CostumeTest : public PuzzleTest {
   void open() {
     push(costume);
     ASSERT_TRUE(costume->isRunning);
+    readIntroduction();
+  }
+  void readIntroduction() {
     ASSERT_EQ(costume->page(), 1u);
     while (costume->page() != 0) {
       costume->_examineBox->nextFrame();
@@ -58,7 +61,7 @@ class CostumeTest : public PuzzleTest {
   void drawAll() {
     for (const auto& p : Costume::PARTS) {
       dropOn(p, p.targets[0]);
-      waitMs(Costume::POSE_MS + 100);
+      waitMs(Costume::POSE_MS);
     }
   }
 
@@ -133,7 +136,7 @@ TEST_F(CostumeTest, theFourthDrawingOpensTheLastPagesAndTheirEndPopsBackToTheEnd
   open();
   for (std::size_t i = 0; i + 1 < Costume::PARTS.size(); ++i) {
     dropOn(Costume::PARTS[i], Costume::PARTS[i].targets.back());
-    waitMs(Costume::POSE_MS + 100);
+    waitMs(Costume::POSE_MS);
   }
   EXPECT_EQ(costume->page(), 0u);
   dropOn(Costume::PARTS[3], Costume::PARTS[3].targets[0]);
@@ -150,27 +153,41 @@ TEST_F(CostumeTest, theFourthDrawingOpensTheLastPagesAndTheirEndPopsBackToTheEnd
 }
 
 TEST_F(CostumeTest, leavingWhileAPartIsDrawnLeavesThePuzzleWhole) {
-  open();
-  dropOn(Costume::PARTS[0], Costume::PARTS[0].targets[0]);
-  dropOn(Costume::PARTS[1], Costume::PARTS[1].targets[0]);  // refused: dragging is off
-  waitMs(500);
-  manager().popScreen();
-  settle();
-  waitMs(3000);
-  EXPECT_FALSE(costume->_examineBox) << "no step reached the left screen";
-
-  open();
-  EXPECT_TRUE(costume->_draggingEnabled);
-  EXPECT_EQ(costume->frameOf(Costume::QUORVELL), Costume::IDLE_FRAME);
-  EXPECT_EQ(costume->partsDrawing(), 0);
-  EXPECT_EQ(costume->partsDrawn(), 0);
-  for (const auto& p : Costume::PARTS) {
-    EXPECT_TRUE(costume->_draggables.contains(p.path)) << p.path;
-    EXPECT_EQ(costume->frameOf(p.drawing), 1) << p.path;
+  for (Leave how : {Leave::Popped, Leave::Covered}) {
+    SCOPED_TRACE(nameOf(how));
+    open();
+    dropOn(Costume::PARTS[0], Costume::PARTS[0].targets[0]);
+    dropOn(Costume::PARTS[1], Costume::PARTS[1].targets[0]);  // refused: dragging is off
+    waitMs(Costume::DRAW_MS - 300);
+    leave(
+        how,
+        [this] {
+          EXPECT_EQ(costume->partsDrawn(), 0) << "not drawn on the way out";
+          EXPECT_EQ(costume->frameOf(Costume::PARTS[0].drawing), 1);
+          EXPECT_FALSE(costume->_draggingEnabled) << "nor freed: that is the next entry's";
+        },
+        1000);
+    if (how == Leave::Popped) {
+      waitMs(3000);
+      EXPECT_FALSE(costume->_examineBox) << "no step reached the left screen";
+      push(costume);
+    }
+    readIntroduction();
+    waitMs(Costume::POSE_MS);
+    EXPECT_TRUE(costume->_draggingEnabled);
+    EXPECT_EQ(costume->frameOf(Costume::QUORVELL), Costume::IDLE_FRAME);
+    EXPECT_EQ(costume->partsDrawing(), 0);
+    EXPECT_EQ(costume->partsDrawn(), 0);
+    for (const auto& p : Costume::PARTS) {
+      EXPECT_TRUE(costume->_draggables.contains(p.path)) << p.path;
+      EXPECT_EQ(costume->frameOf(p.drawing), 1) << p.path << ": nothing drawn on the new pad";
+    }
+    drawAll();
+    waitMs(Costume::WIN_MS);
+    EXPECT_EQ(costume->page(), 5u) << "four new drawings end the puzzle";
+    manager().popScreen();
+    settle();
   }
-  drawAll();
-  waitMs(Costume::WIN_MS);
-  EXPECT_EQ(costume->page(), 5u) << "four new drawings end the puzzle";
 }
 
 }  // namespace

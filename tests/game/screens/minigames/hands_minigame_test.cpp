@@ -152,19 +152,30 @@ TEST_F(HandsTest, anAcceptedOrderWinsAndThePagesFollowASecondLater) {
 }
 
 TEST_F(HandsTest, theWinStepDoesNothingOnceThePuzzleHasLeft) {
-  open();
-  readPages();
-  moveHand(1, 0);
-  moveHand(2, 1);
-  moveHand(3, 2);
-  waitMs(Hands::WIN_MS / 2);
-  replace(parent);
-  waitMs(Hands::WIN_MS);
-  EXPECT_EQ(manager().currentScreen(), parent);
-  EXPECT_FALSE(hands->_examineBox) << "no box opened over the museum";
-  open();
-  EXPECT_EQ(hands->order(), "534102") << "unsolved (no gloves yet): it starts again";
-  EXPECT_EQ(hands->page(), 1u);
+  for (Leave how : {Leave::Popped, Leave::Covered}) {
+    SCOPED_TRACE(nameOf(how));
+    open();
+    readPages();
+    moveHand(1, 0);
+    moveHand(2, 1);
+    moveHand(3, 2);
+    waitMs(Hands::WIN_MS - 200);
+    const std::size_t boxes = hands->boxes.size();
+    if (how == Leave::Popped)
+      replace(parent);  // the bar's way back to the museum
+    else
+      leave(how, [&] { EXPECT_EQ(hands->boxes.size(), boxes) << "no win pages on the way out"; });
+    if (how == Leave::Popped) {
+      waitMs(Hands::WIN_MS);
+      EXPECT_EQ(manager().currentScreen(), parent);
+      EXPECT_FALSE(hands->_examineBox) << "no box opened over the museum";
+      open();
+    }
+    waitMs(Hands::WIN_MS);
+    EXPECT_EQ(hands->order(), "534102") << "unsolved (no gloves yet): it starts again";
+    EXPECT_EQ(hands->page(), 1u) << "its introduction, not the old win's pages";
+    replace(parent);
+  }
 }
 
 TEST_F(HandsTest, withTheGlovesFoundTheDisplayShowsSolvedWithoutPages) {

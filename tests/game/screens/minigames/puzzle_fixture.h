@@ -10,6 +10,7 @@
 // `next()`, as the box's button does; touches go through the real pointer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,12 +62,32 @@ class Opened : public Puzzle {
   std::int32_t frameOf(const std::string& path) const {
     return _gamePlayer ? _gamePlayer->getCurrentFrame(path) : -1;
   }
+  // Every box opened, by its pages.
+  void showExamineBox(const std::vector<std::uint32_t>& pages) override {
+    boxes.push_back(pages);
+    Puzzle::showExamineBox(pages);
+  }
+  std::vector<std::vector<std::uint32_t>> boxes;
+
   // The page on show; 0 while the box is closed.
   std::uint32_t page() const { return _examineBox ? _examineBox->currentPage() : 0; }
 };
 
+// A screen whose files take until finishLoad() to load.
+class SlowScreen : public AbstractScreen {
+ public:
+  SlowScreen() { shouldLoad = true; }
+  void load() override { loading = true; }
+  void finishLoad() {
+    loading = false;
+    if (onLoadCallback) onLoadCallback();
+  }
+  bool loading = false;
+};
+
 class PuzzleTest : public CoreFixture {
  public:
+  using CoreFixture::runFrames;
   static constexpr const char* kBoxMovie = "centralboxes/CentralBoxPuzzle.json";
 
   PuzzleTest() {
@@ -152,10 +173,31 @@ class PuzzleTest : public CoreFixture {
     manager().replaceScreen(screen);
     settle();
   }
-  // Runs frames for `ms` milliseconds of the clock.
-  void waitMs(double ms) {
-    const int frames = static_cast<int>(ms / rt::FRAME_MS) + 1;
-    runFrames(frames);
+  // Runs frames until `ms` milliseconds of the clock have passed, and one
+  // more (a step due then runs in it).
+  void waitMs(double ms) { runFrames(static_cast<int>(std::ceil(ms / rt::FRAME_MS - 1e-9)) + 1); }
+
+  // Ways a puzzle is left part-way: popped (it leaves the stack), or covered
+  // by a screen that takes long to load, so that the puzzle has begun to
+  // leave (its exitStart has run) and is not gone yet for `windowMs`;
+  // `during` runs at the end of that time, then the cover arrives and is
+  // popped, and the puzzle is entered anew.
+  enum class Leave { Popped, Covered };
+  static const char* nameOf(Leave how) { return how == Leave::Popped ? "popped" : "covered"; }
+  void leave(Leave how, const std::function<void()>& during = {}, double windowMs = 500) {
+    if (how == Leave::Popped) {
+      manager().popScreen();
+      settle();
+      return;
+    }
+    manager().pushScreen(cover);
+    waitMs(windowMs);
+    EXPECT_TRUE(cover->loading) << "the puzzle is still leaving";
+    if (during) during();
+    cover->finishLoad();
+    settle();
+    manager().popScreen();
+    settle();
   }
 
   void press(rt::Point p) {
@@ -211,6 +253,7 @@ class PuzzleTest : public CoreFixture {
   FakeSoundService sound;
   std::unique_ptr<AreaStage> stage;
   std::shared_ptr<AreaScreen> parent;
+  std::shared_ptr<SlowScreen> cover = std::make_shared<SlowScreen>();
 };
 
 }  // namespace zmtest
