@@ -9,6 +9,7 @@
 #include "framework/data/game_data.h"
 #include "framework/screens/game_screens.h"
 #include "framework/screens/minds/minds_screen.h"
+#include "game/screens/minigames/walk_without_transition.h"
 #include "game/zm_clues.h"
 #include "library/audio/audio.h"
 #include "library/screens/screen_manager.h"
@@ -139,11 +140,7 @@ void ChemMinigame::exitStart(const Ptr& newScreen) {
 void ChemMinigame::exitFinish(const Ptr& newScreen) { MinigameScreen::exitFinish(newScreen); }
 
 void ChemMinigame::handleWalkToNewArea(const std::shared_ptr<Area>& newArea) {
-  if (!newArea || !newArea->screen || !screenManager) {
-    rt::trace("[ChemMinigame.handleWalkToNewArea] no screen to walk to", newArea ? newArea->name : "");
-    return;
-  }
-  screenManager->replaceScreen(newArea->screen);
+  walkWithoutTransition(screenManager, newArea, "[ChemMinigame.handleWalkToNewArea]");
 }
 
 // ---- The hooks.

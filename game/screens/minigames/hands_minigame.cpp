@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "framework/data/game_data.h"
+#include "game/screens/minigames/walk_without_transition.h"
 #include "game/zm_clues.h"
 #include "library/audio/audio.h"
 #include "library/screens/screen_manager.h"
@@ -80,11 +81,7 @@ void HandsMinigame::exitStart(const Ptr& newScreen) {
 void HandsMinigame::update() { MinigameScreen::update(); }
 
 void HandsMinigame::handleWalkToNewArea(const std::shared_ptr<Area>& newArea) {
-  if (!newArea || !newArea->screen || !screenManager) {
-    rt::trace("[HandsMinigame.handleWalkToNewArea] no screen to walk to", newArea ? newArea->name : "");
-    return;
-  }
-  screenManager->replaceScreen(newArea->screen);
+  walkWithoutTransition(screenManager, newArea, "[HandsMinigame.handleWalkToNewArea]");
 }
 
 // ---- The hooks.

@@ -226,19 +226,9 @@ class PuzzleTest : public CoreFixture {
   // A sound file the puzzle plays by path: its bytes are its path.
   void addSound(const std::string& path) { files->add(path); }
   // The effect ids and the files played since the last clear, in order.
-  std::vector<unsigned> effectsPlayed() const {
-    std::vector<unsigned> out;
-    for (const auto& p : sound.mixer->plays) {
-      const std::string text = p->soundText();
-      if (text.rfind("sfx/", 0) == 0) out.push_back(static_cast<unsigned>(std::stoul(text.substr(4))));
-    }
-    return out;
-  }
+  std::vector<unsigned> effectsPlayed() const { return sound.mixer->effectsPlayed(); }
   std::vector<std::string> filesPlayed(const std::string& folder) const {
-    std::vector<std::string> out;
-    for (const auto& p : sound.mixer->plays)
-      if (p->soundText().rfind(folder, 0) == 0) out.push_back(p->soundText());
-    return out;
+    return sound.mixer->soundsUnder(folder);
   }
   void clearSounds() { sound.mixer->plays.clear(); }
 
