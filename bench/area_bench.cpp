@@ -223,7 +223,7 @@ std::shared_ptr<AreaExamineData> benchGrid() {
   grid->examineFidelity = 100;
   grid->examineOffsetX = -200;
   grid->examineOffsetY = -200;
-  grid->examineFrames = {{}, {1, 2, 3}};
+  grid->examineFrames = {std::nullopt, AreaExamineData::Pages{1, 2, 3}};
   for (int column = 0; column < 5; ++column)
     grid->examineLookup.emplace_back(std::vector<std::uint8_t>(5, 1));
   return grid;

@@ -144,7 +144,7 @@ AreaExamineData examineGrid(const std::vector<rt::Rectangle>& rects, const std::
   grid.examineFidelity = kGridCell;
   grid.examineOffsetX = kScene.x;
   grid.examineOffsetY = kScene.y;
-  grid.examineFrames.push_back({});  // byte 0: no hotspot
+  grid.examineFrames.push_back(std::nullopt);  // byte 0: no hotspot, written as null
   for (const PageList& p : pages) grid.examineFrames.push_back(p);
   const int columns = static_cast<int>(kScene.width / kGridCell) + 1;
   const int rowsNum = static_cast<int>(kScene.height / kGridCell) + 1;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <utility>
 
+#include "framework/audio/sfx.h"
+#include "library/audio/audio.h"
 #include "library/maths/vector_2d.h"
 #include "library/screens/screen_manager.h"
 #include "library/utils/functions/average_array.h"
@@ -54,6 +56,7 @@ void MinigameScreen::endMinigame(std::optional<MinigameResult> data) {
     report(data, *screenManager);
     return;
   }
+  if (goBackTheWayItCame()) return;
   auto record = area.lock();
   if (record && !record->isMainArea()) {
     auto parent = parentArea();
@@ -65,6 +68,26 @@ void MinigameScreen::endMinigame(std::optional<MinigameResult> data) {
               "has no screen; the game is popped");
   }
   screenManager->popScreen();
+}
+
+bool MinigameScreen::goBackTheWayItCame() {
+  if (!screenManager) return false;
+  const auto below = screenManager->screenBelow();
+  const auto& stack = screenManager->screenStack();
+  if (!below || stack.empty() || stack.back().get() != this) return false;
+  rt::trace("[MinigameScreen.goBackTheWayItCame]", traceName(), "was opened over", below->traceName(),
+            "; back to it");
+  screenManager->popScreen();
+  return true;
+}
+
+void MinigameScreen::onClickBack() {
+  if (!screenManager || !screenManager->screenBelow()) {
+    AreaScreen::onClickBack();
+    return;
+  }
+  Audio::sfx->playShortAudioID(Sfx::MOVE_DIRECTION_SELECT);
+  goBackTheWayItCame();
 }
 
 // ---- The life cycle.

@@ -84,9 +84,16 @@ class MinigameScreen : public AreaScreen, public GameResultReporter {
   void checkForStoryProgression() override;
 
   // Ends the game: onComplete with the data and the manager when it is set;
+  // otherwise a game opened over other screens is popped back to them;
   // otherwise the parent area's screen replaces this one without a
   // transition; without a parent (or its screen) the game is popped.
   virtual void endMinigame(std::optional<MinigameResult> data = std::nullopt);
+  // The menu bar's back button. A game opened over other screens (by a
+  // conversation, or by the talk menu as the chemistry test is) goes back
+  // the way it came: it is popped, and the screen below takes over (a
+  // conversation still waiting for it is left as by its own back button).
+  // A game in its area's place goes to the parent area, as an area does.
+  void onClickBack() override;
 
   // ---- Registering parts.
 
@@ -197,6 +204,9 @@ class MinigameScreen : public AreaScreen, public GameResultReporter {
   // Gives up the held part: its look comes back and nothing is held.
   void letGo();
   void pullIntoBounds();
+  // Pops the game when other screens lie under it on the stack; false
+  // (nothing done) when it stands alone in its area's place.
+  bool goBackTheWayItCame();
   bool isHeld(const std::string& path) const {
     return _currentDraggablePath && *_currentDraggablePath == path;
   }
