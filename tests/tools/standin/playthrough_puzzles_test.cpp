@@ -124,6 +124,17 @@ TEST_F(PuzzlePlaythrough, showWeybridgeTheLeggingsAndThePokerAndTestThem) {
   play->shot("back in the talk menu");
   EXPECT_TRUE(fact(K::ID_FIREPLACE_POKER, 1));
   EXPECT_TRUE(fact(K::ID_BLACK_LEGGINGS, 4));
+
+  // The leggings once more, left by the bar's back button after the
+  // introduction: back to the talk menu, the treehouse once on the stack.
+  const std::size_t stack = play->manager().stackLength();
+  ASSERT_TRUE(present(K::ID_BLACK_LEGGINGS, "leggings again"));
+  ASSERT_TRUE(read(3, "leggings again introduction"));
+  ASSERT_TRUE(play->tap("backButton"));
+  ASSERT_TRUE(play->waitForScreen(menu));
+  play->wait(5);
+  play->shot("left by the back button");
+  EXPECT_EQ(play->manager().stackLength(), stack);
 }
 
 TEST_F(PuzzlePlaythrough, putTheMuseumsHandsInOrder) {

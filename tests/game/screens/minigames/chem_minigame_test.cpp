@@ -366,11 +366,27 @@ TEST_F(ChemTest, aClueNotAmongTheFiveFindsNothing) {
     for (std::uint32_t i = 1; i < 5; ++i) EXPECT_FALSE(fact(id, i));
 }
 
+TEST_F(ChemTest, leavingByTheBackButtonOrAWalkNeverPutsTheTreehouseTwiceOnTheStack) {
+  // Opened over the treehouse, as over the talk menu in the game.
+  for (const char* way : {"back button", "walk to the treehouse"}) {
+    SCOPED_TRACE(way);
+    open(K::ID_LOCK_PICK);
+    closeBox();
+    if (std::string(way) == "back button")
+      chem->onClickBack();
+    else
+      chem->handleWalkToNewArea(areas->byID(kTreehouse));
+    settle();
+    EXPECT_EQ(manager().currentScreen(), parent);
+    EXPECT_EQ(manager().stackLength(), 1u);
+  }
+}
+
 TEST_F(ChemTest, ingredientsDroppedBeforeLeavingAreForgottenOnTheNextEntry) {
   open(K::ID_LOCK_PICK);
   pour();
   dropIn(Chem::BERRIES);
-  manager().popScreen();  // left with berries in the cauldron
+  chem->onClickBack();  // left with berries in the cauldron
   settle();
   open(K::ID_LOCK_PICK);
   pour();

@@ -50,6 +50,7 @@ class Opened : public Puzzle {
   using Puzzle::_menuPlayer;
   using Puzzle::_positionLookup;
   using Puzzle::_startLookup;
+  using Puzzle::onClickBack;
 
   rt::Point at(const std::string& path) const {
     auto it = _positionLookup.find(path);
