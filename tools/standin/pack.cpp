@@ -7,6 +7,7 @@
 #include "runtime/core/trace.h"
 #include "tools/common/files.h"
 #include "tools/standin/cogs_board.h"
+#include "tools/standin/drag_puzzles.h"
 #include "tools/standin/investigation.h"
 #include "tools/standin/padlock_movie.h"
 
@@ -24,7 +25,8 @@ std::filesystem::path Pack::checked(std::string_view path) {
   std::error_code ec;
   std::filesystem::create_directories(full.parent_path(), ec);
   if (ec) throw PackError(full.parent_path().string() + ": " + ec.message());
-  written_.emplace_back(path);
+  // A place a puzzle's generator writes again is listed once.
+  if (std::find(written_.begin(), written_.end(), path) == written_.end()) written_.emplace_back(path);
   return full;
 }
 
@@ -105,6 +107,8 @@ const std::vector<Generator>& generators() {
       {"physics", "the gate's and the door's physics layouts and sounds (img/areas/, audio/minigames/)",
        writePhysicsPuzzles},
       {"closeups", "the desk's, photo's and sound puzzle's sounds", writeCloseups},
+      {"dragpuzzles", "the chemistry, hands and costume puzzles' sounds (their boards are game layers)",
+       writeDragPuzzles},
   };
   return list;
 }
@@ -117,6 +121,7 @@ const std::vector<GameLayerArt>& gameLayers() {
              cogsLayers(),
              physicsPuzzleLayers(),
              closeupLayers(),
+             dragPuzzleLayers(),
          })
       all.insert(all.end(), layers.begin(), layers.end());
     return all;
