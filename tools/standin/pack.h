@@ -96,9 +96,7 @@ const std::vector<GameLayerArt>& gameLayers();
 // The generators of the areas (areas.cpp) and the sounds (sounds.cpp); one
 // place's files alone.
 void writeAreas(Pack& pack);
-// A place's files; `game` draws its game layer (a puzzle's generator gives
-// one and writes the place again).
-void writeArea(Pack& pack, const Place& place, const GameLayerArt& game = {});
+void writeArea(Pack& pack, const Place& place);
 void writeSounds(Pack& pack);
 // The title's three animations: the background, the title with its pages
 // and slots, the headphones notice.
