@@ -11,7 +11,7 @@
 #include "framework/data/save/save_data.h"
 #include "framework/screens/minds/minds_screen.h"
 #include "game/zm_clues.h"
-#include "tests/game/screens/minigames/puzzle_fixture.h"
+#include "tests/game/screens/minigames/drag_puzzle_fixture.h"
 
 namespace zmtest {
 namespace {
@@ -60,7 +60,7 @@ std::shared_ptr<VrimClip> chemLayer() {
   });
 }
 
-class ChemTest : public PuzzleTest {
+class ChemTest : public DragPuzzleTest {
  public:
   ChemTest() {
     addPuzzle(kTreehouse, "treehouse", kChem, "chem", chem, chemLayer(), 11, 18, {{9, Chem::FAKE_CLUE}});

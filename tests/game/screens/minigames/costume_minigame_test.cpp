@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/screens/minigames/puzzle_fixture.h"
+#include "tests/game/screens/minigames/drag_puzzle_fixture.h"
 
 namespace zmtest {
 namespace {
@@ -33,7 +33,7 @@ std::shared_ptr<VrimClip> costumeLayer() {
   return clipOf(timelines);
 }
 
-class CostumeTest : public PuzzleTest {
+class CostumeTest : public DragPuzzleTest {
  public:
   CostumeTest() {
     addPuzzle(kDock, "dock", kCostume, "costume", costume, costumeLayer(), 10, 7);

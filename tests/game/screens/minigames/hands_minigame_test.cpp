@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/zm_clues.h"
-#include "tests/game/screens/minigames/puzzle_fixture.h"
+#include "tests/game/screens/minigames/drag_puzzle_fixture.h"
 
 namespace zmtest {
 namespace {
@@ -27,7 +27,7 @@ class OpenedHands : public Opened<Hands> {
   using Hands::_handPositionLookup;
 };
 
-class HandsTest : public PuzzleTest {
+class HandsTest : public DragPuzzleTest {
  protected:
   HandsTest() {
     addPuzzle(kMuseum, "museum", kHands, "hands", hands, handsLayer(), Hands::HANDS, 4);

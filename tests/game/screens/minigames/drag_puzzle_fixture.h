@@ -86,12 +86,12 @@ class SlowScreen : public AbstractScreen {
   bool loading = false;
 };
 
-class PuzzleTest : public CoreFixture {
+class DragPuzzleTest : public CoreFixture {
  public:
   using CoreFixture::runFrames;
   static constexpr const char* kBoxMovie = "centralboxes/CentralBoxPuzzle.json";
 
-  PuzzleTest() {
+  DragPuzzleTest() {
     resetAreaStatics();
     AssetManager::setAssetSource(files);
     stage = std::make_unique<AreaStage>(1024, 683, clock);
@@ -107,7 +107,7 @@ class PuzzleTest : public CoreFixture {
     }
     Audio::sfx = std::make_shared<AudioTrack>(effects);
   }
-  ~PuzzleTest() override {
+  ~DragPuzzleTest() override {
     GameScreens::reset();
     stage.reset();
     resetAreaStatics();
