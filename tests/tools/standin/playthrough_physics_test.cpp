@@ -1,8 +1,7 @@
 // Playthrough of the two physics puzzles on the stand-in pack: the gate
 // opened from the entrance by pulling a latch down and in, its video and the
-// crossroads; the door opened from the path by turning its three handles,
-// and the walk into the museum. The area scripts that open the puzzles are
-// not the puzzles' business: each is put over its area as the area does.
+// crossroads; the door opened from the path's way to the museum by turning
+// its three handles, and the walk into the museum.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,10 +17,6 @@ namespace {
 struct PuzzleParts : AreaScreen {
   // Held by the test too: the screen drops its box when it leaves.
   static std::shared_ptr<CentralBox> box(AreaScreen& screen) { return screen.*&PuzzleParts::_examineBox; }
-};
-struct GateParts : GateMinigame {
-  static rt::physics::World* world(GateMinigame& g) { return (g.*&GateParts::_space).get(); }
-  static rt::physics::Body left(GateMinigame& g) { return g.*&GateParts::_linkLeft; }
 };
 struct DoorParts : DoorMinigame {
   static rt::physics::World* world(DoorMinigame& d) { return (d.*&DoorParts::_space).get(); }
@@ -46,68 +41,22 @@ class PlaythroughPhysics : public PlaythroughScript {
     play->wait(5);  // touch comes back 100 ms after the box closes
     return !box->isOpen() || play->top().get() != &screen;
   }
-  // Puts a puzzle over its area as the area's script does.
-  bool open(const std::shared_ptr<Area>& puzzle) {
-    play->manager().replaceScreen(puzzle->screen);
-    return play->waitForScreen(puzzle->screen);
-  }
 };
-
-// The gate's game layer is shown 1.34 times larger, 45 units down.
-rt::Point gateToDesign(rt::physics::Vec p) {
-  return {p.x * GateMinigame::kLayerScale, p.y * GateMinigame::kLayerScale + GateMinigame::kLayerY};
-}
 
 TEST_F(PlaythroughPhysics, aPlayerOpensTheGateAndTheMuseumDoor) {
   ASSERT_TRUE(newGameToTheDock());
-  ASSERT_TRUE(walkTo("areaB"));
+  // The gate: from the entrance's page 11, played through to the crossroads
+  // (openTheGate, in the scripts' fixture); then on to the clearing.
+  ASSERT_TRUE(toTheClearing());
+  EXPECT_TRUE(ZMAreas::MINIGAME_Gate->hasSolved);
 
-  // ---- The gate.
-  const auto gateRecord = ZMAreas::MINIGAME_Gate;
-  auto gate = std::dynamic_pointer_cast<GateMinigame>(gateRecord->screen);
-  ASSERT_TRUE(gate);
-  ASSERT_TRUE(open(gateRecord));
-  ASSERT_TRUE(readPages(*gate, "gate intro"));
-  play->wait(20);
-  play->shot("gate settled");
-  auto* world = GateParts::world(*gate);
-  ASSERT_TRUE(world);
-  const auto latch = GateParts::left(*gate);
-  const rt::physics::Vec start = world->position(latch);
-  EXPECT_FALSE(GateMinigame::isOpen(start, {start.x * -1, start.y})) << "the latch starts shut";
-  // The left latch is taken by its slider, pulled down and in, and held
-  // there until it gives.
-  const rt::physics::Vec slider{start.x - GateMinigame::kSliderOffset, start.y};
-  const rt::Point from = gateToDesign(slider);
-  const rt::Point to = gateToDesign({-40, 215});
-  play->press(from);
-  play->wait(1);
-  play->shot("gate latch grabbed");
-  for (int i = 1; i <= 6; ++i) {
-    play->moveTo({from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6});
-    play->wait(1);
-  }
-  play->shot("gate latch pulled");
-  ASSERT_TRUE(play->waitUntil(
-      "the gate to open", [&] { return gateRecord->hasSolved; }, 120));
-  play->release(to);
-  play->wait(3);
-  play->shot("gate open");
-  ASSERT_TRUE(readPages(*gate, "gate opened"));
-  ASSERT_TRUE(play->waitForScreen<VideoScreen>());
-  play->wait(20);
-  play->shot("gate video");
-  play->type(VideoScreen::SKIP_SEQUENCE);
-  ASSERT_TRUE(play->waitForScreen(ZMAreas::AREA_C_Crossroads->screen));
-  play->wait(10);
-  play->shot("crossroads");
-
-  // ---- The door, from the path: by the protest and the clearing.
-  for (const char* way : {"areaD", "areaE", "areaF"}) ASSERT_TRUE(walkTo(way));
+  // ---- The door, from the path: the way to the museum opens the puzzle.
+  ASSERT_TRUE(walkTo("areaF"));
+  ASSERT_TRUE(tryToWalkTo("areaN"));
   const auto doorRecord = ZMAreas::MINIGAME_Door;
   auto door = std::dynamic_pointer_cast<DoorMinigame>(doorRecord->screen);
   ASSERT_TRUE(door);
-  ASSERT_TRUE(open(doorRecord));
+  ASSERT_TRUE(play->waitForScreen(door));
   ASSERT_TRUE(readPages(*door, "door intro"));
   play->shot("door shut");
   auto* space = DoorParts::world(*door);

@@ -30,6 +30,7 @@
 #include "framework/screens/video/video_screen.h"
 #include "game/screens/cutscenes/chapter1_video_screen.h"
 #include "game/screens/cutscenes/rarad_intro_screen.h"
+#include "game/screens/minigames/gate_minigame.h"
 #include "game/screens/title/headphones_screen.h"
 #include "game/screens/title/title_screen.h"
 #include "game/zm_areas.h"
@@ -52,6 +53,17 @@ namespace fs = std::filesystem;
 // An area's examine box is its own (protected); read as a subclass may.
 struct AreaBox : AreaScreen {
   static std::shared_ptr<CentralBox> of(AreaScreen& screen) { return screen.*(&AreaBox::_examineBox); }
+};
+
+// The gate puzzle's world and its left latch (the screen's own; read as a
+// subclass may), and its game layer's units in design units: the layer is
+// shown 1.34 times larger, 45 units down.
+struct GateParts : GateMinigame {
+  static rt::physics::World* world(GateMinigame& g) { return (g.*&GateParts::_space).get(); }
+  static rt::physics::Body left(GateMinigame& g) { return g.*&GateParts::_linkLeft; }
+  static rt::Point toDesign(rt::physics::Vec p) {
+    return {p.x * GateMinigame::kLayerScale, p.y * GateMinigame::kLayerScale + GateMinigame::kLayerY};
+  }
 };
 
 class PlaythroughScript : public ::testing::Test {
@@ -330,18 +342,55 @@ class PlaythroughScript : public ::testing::Test {
 
     if (!tryToWalkTo(crossroads->name)) return nullptr;
     EXPECT_EQ(readTheBoxWhenItOpens("the gate is shut"), std::vector<std::uint32_t>{11});
-    if (!solveDirectly(ZMAreas::MINIGAME_Gate, entrance)) return nullptr;
-    return walkTo(crossroads->name);
+    if (!openTheGate()) return nullptr;
+    return crossroads;
   }
-  // A puzzle not yet playable on the pack, on top: STANDING IN until it is,
-  // its solved flag is set here, as its win will set it; its back button
-  // returns to its area.
+  // The gate puzzle on top (the entrance's page 11 opened it), played as a
+  // player plays it: its pages, the left latch taken by its slider, pulled
+  // down and in and held until the gate gives, its pages, the gate video
+  // skipped, the crossroads.
+  bool openTheGate() {
+    const auto record = ZMAreas::MINIGAME_Gate;
+    auto gate = std::dynamic_pointer_cast<GateMinigame>(record->screen);
+    if (!gate || !play->waitForScreen(gate)) return false;
+    if (readTheBoxWhenItOpens("gate intro").empty()) return false;
+    play->wait(20);
+    play->shot("gate settled");
+    auto* world = GateParts::world(*gate);
+    if (!world) return false;
+    const rt::physics::Vec latch = world->position(GateParts::left(*gate));
+    const rt::Point from = GateParts::toDesign({latch.x - GateMinigame::kSliderOffset, latch.y}),
+                    to = GateParts::toDesign({-40, 215});
+    play->press(from);
+    for (int i = 1; i <= 6; ++i)
+      play->moveTo({from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6});
+    play->shot("gate latch pulled");
+    if (!play->waitUntil(
+            "the gate to open", [&] { return record->hasSolved; }, 120))
+      return false;
+    play->release(to);
+    play->wait(3);
+    play->shot("gate open");
+    readTheBoxWhenItOpens("gate opened");
+    if (!play->waitForScreen<VideoScreen>()) return false;
+    play->wait(20);
+    play->shot("gate video");
+    play->type(VideoScreen::SKIP_SEQUENCE);
+    if (!play->waitForScreen(ZMAreas::AREA_C_Crossroads->screen)) return false;
+    play->wait(10);
+    play->shot("crossroads");
+    return true;
+  }
+  // A puzzle on top that the script does not play: STANDING IN for its
+  // play, its solved flag is set here, as its win sets it, and its area
+  // comes back.
   bool solveDirectly(const std::shared_ptr<Area>& puzzle, const std::shared_ptr<Area>& parent) {
     if (!play->waitForScreen(puzzle->screen)) return false;
     play->wait(10);
     play->shot(puzzle->name + " puzzle");
     puzzle->hasSolved = true;
-    if (!play->tap("backButton") || !play->waitForScreen(parent->screen)) return false;
+    play->manager().replaceScreen(parent->screen);
+    if (!play->waitForScreen(parent->screen)) return false;
     play->wait(5);
     return true;
   }
