@@ -87,12 +87,15 @@ void MinigameScreen::onClickBack() {
     return;
   }
   Audio::sfx->playShortAudioID(Sfx::MOVE_DIRECTION_SELECT);
-  goBackTheWayItCame();
+  // Set before the pop: the screen below arrives within it.
+  _leftByBackButton = true;
+  if (!goBackTheWayItCame()) _leftByBackButton = false;
 }
 
 // ---- The life cycle.
 
 void MinigameScreen::enterFinish(const Ptr& oldScreen) {
+  _leftByBackButton = false;
   AreaScreen::enterFinish(oldScreen);
   if (!_gamePlayer || loadFailed()) return;
   _gamePlayer->enableTouch();

@@ -67,6 +67,11 @@ class MinigameScreen : public AreaScreen, public GameResultReporter {
   MinigameScreen() = default;
   ~MinigameScreen() override;
 
+  // The game's last departure went back by its menu bar's back button to the
+  // screen it was opened over; cleared at every arrival. What the game was
+  // opened over reads it to tell a game given up from one played out.
+  bool leftByBackButton() const { return _leftByBackButton; }
+
   // ---- The life cycle.
 
   // The area's arrival, then the game layer takes touches.
@@ -215,6 +220,7 @@ class MinigameScreen : public AreaScreen, public GameResultReporter {
   // Gives up the held part: its look comes back and nothing is held.
   void letGo();
   void pullIntoBounds();
+  bool _leftByBackButton = false;
   // Pops the game when other screens lie under it on the stack; false
   // (nothing done) when it stands alone in its area's place.
   bool goBackTheWayItCame();

@@ -17,6 +17,13 @@ namespace {
 using A = ZMAreas;
 using AreaStoryScripts = AreaScriptsTest;
 
+// How many steps of the ending chain ran.
+int stepsRun(const rt::TraceCapture& traces) {
+  int n = 0;
+  for (const auto& line : traces.lines()) n += line.rfind("[EndingScreen.nextInSequence]", 0) == 0;
+  return n;
+}
+
 // The officer stands first at the dock.
 constexpr rt::Point kFirstFigure{-280, -80};
 
@@ -48,8 +55,12 @@ TEST_F(AreaStoryScripts, theOfficerGivesTheHelpInChapterOneTheReturnInTwoAndThre
     if (c.special == 0) {
       EXPECT_TRUE(dock->forceDrawToBackground || top() != dock);
       settle();
-      EXPECT_EQ(top(), ZMStory::ENDING_SCREEN());
-      EXPECT_EQ(manager().stackLength(), 1u);
+      // The ending took the dock's place and ran its first step once; the
+      // detective has no movie here, so that conversation backs out to the
+      // dock with the step kept.
+      EXPECT_EQ(stepsRun(traces), 1);
+      EXPECT_EQ(manager().screenStack(), (std::vector<std::shared_ptr<AbstractScreen>>{dock}));
+      EXPECT_EQ(ZMStory::ENDING_SCREEN()->step(), 0u);
     } else {
       const auto& talk = GameScreens::TALKING();
       // Pushed (it has no movie here, and says so).
@@ -69,6 +80,7 @@ TEST_F(AreaStoryScripts, aSecondTapOnTheOfficerBeforeTheEndingReachesNothing) {
   A::AREA_A_Dock->hasFound = true;
   setChapter(4);
   auto dock = enter<AreaADock>(A::AREA_A_Dock);
+  rt::TraceCapture traces;
   tap(kFirstFigure.x, kFirstFigure.y);
   ASSERT_EQ(dock->talks, 1);
   EXPECT_TRUE(dock->forceDrawToBackground);
@@ -79,8 +91,10 @@ TEST_F(AreaStoryScripts, aSecondTapOnTheOfficerBeforeTheEndingReachesNothing) {
   EXPECT_EQ(dock->talks, 1);
   waitMs(1000);
   settle();
-  EXPECT_EQ(manager().screenStack(),
-            (std::vector<std::shared_ptr<AbstractScreen>>{ZMStory::ENDING_SCREEN()}));
+  // One start of the ending (its step 1 backs out to the dock here: the
+  // detective has no movie).
+  EXPECT_EQ(stepsRun(traces), 1);
+  EXPECT_EQ(manager().screenStack(), (std::vector<std::shared_ptr<AbstractScreen>>{dock}));
 }
 
 TEST_F(AreaStoryScripts, theDockShowsItsFirstArrivalTextsOnlyOnTheFirstVisit) {
