@@ -32,9 +32,8 @@ using namespace zmtest;
 
 class PlaythroughPuzzles : public PlaythroughScript {
  protected:
-  // Walks a new game along the places of those record names.
+  // Walks along the places of those record names.
   bool walkAlong(std::initializer_list<const char*> names) {
-    if (!newGameToTheDock()) return false;
     for (const char* name : names)
       if (!walkTo(name)) return false;
     return true;
@@ -73,6 +72,7 @@ class PlaythroughPuzzles : public PlaythroughScript {
 TEST_F(PlaythroughPuzzles, seatsTheSparesTurnsTheHandleAndGoesUpIntoTheTreehouse) {
   // To the bridge the way a player goes: by the clearing, the path and the
   // woods (the first crossing plays the bridge video).
+  ASSERT_TRUE(newGameToTheDock());
   ASSERT_TRUE(toTheClearing());
   ASSERT_TRUE(walkAlong({"areaF", "areaG", "areaH"}));
   const auto puzzle =
@@ -129,6 +129,7 @@ TEST_F(PlaythroughPuzzles, seatsTheSparesTurnsTheHandleAndGoesUpIntoTheTreehouse
 // ---- The padlock.
 
 TEST_F(PlaythroughPuzzles, readsTheCodeOnPageSixAndTurnsTheWheelsToOpenTheTent) {
+  ASSERT_TRUE(newGameToTheDock());
   ASSERT_TRUE(toTheCrossroads());
   ASSERT_TRUE(crossroadsTutorial());
   ASSERT_TRUE(walkAlong({"areaD"}));
