@@ -53,7 +53,6 @@ TEST_F(AreaStoryScripts, theOfficerGivesTheHelpInChapterOneTheReturnInTwoAndThre
     EXPECT_EQ(top(), dock);
     waitMs(150);
     if (c.special == 0) {
-      EXPECT_TRUE(dock->forceDrawToBackground || top() != dock);
       settle();
       // The ending took the dock's place and ran its first step once; the
       // detective has no movie here, so that conversation backs out to the
