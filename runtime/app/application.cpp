@@ -164,9 +164,13 @@ Application::~Application() {
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (surface_) SDL_FreeSurface(surface_);
-  if (window_) SDL_DestroyWindow(window_);
+  // A window destroyed from outside is left to the process's end: SDL's
+  // teardown asks the X server about it, may take it for mapped still and
+  // then waits for an unmap that never comes.
+  const bool tearDownVideo = !windowGoneSeen_;
+  if (window_ && tearDownVideo) SDL_DestroyWindow(window_);
   if (screenKeptAwake_ && sdlVideo_) SDL_EnableScreenSaver();
-  if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (sdlVideo_ && tearDownVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   windowTrap_.reset();  // only now: tearing down a destroyed window fails too
   if (currentSlot() == this) currentSlot() = nullptr;
 }

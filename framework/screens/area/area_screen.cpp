@@ -388,8 +388,21 @@ void AreaScreen::goBackUnbuilt(const Ptr& oldScreen) {
       return;
     }
   }
+  // A pop would leave nothing on show when nothing is below.
+  if (screenManager->stackLength() < 2 && goBackToTitle(why)) return;
   rt::trace(why + "; back to the screen below", traceName());
   screenManager->popScreen();
+}
+
+bool AreaScreen::goBackToTitle(const std::string& why) {
+  auto title = OptionsScreen::makeTitleScreen ? OptionsScreen::makeTitleScreen() : nullptr;
+  if (!title) return false;
+  rt::trace(why + "; no way back: to the title from", traceName());
+  // As quitting does: the title starts its own ambience, and no music goes
+  // on unheard.
+  if (Audio::music) Audio::music->fadeOutAndStopLongAudio(OptionsScreen::QUIT_FADE_SECONDS);
+  screenManager->replaceScreen(std::move(title));
+  return true;
 }
 
 AbstractScreen::Ptr AreaScreen::screenToGoBackTo(const Ptr& oldScreen) const {

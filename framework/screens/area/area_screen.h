@@ -328,9 +328,12 @@ class AreaScreen : public GpuScreen {
   // in another's place, to the screen it replaced when that is an area, else
   // the last area built, else the screen it replaced (never a menu, nor an
   // area that could not be built either, and a screen that is no area once
-  // until an area is built); traced with the file.
+  // until an area is built); with none of these and nothing below, to a new
+  // title (OptionsScreen::makeTitleScreen); traced with the file.
   void goBackUnbuilt(const Ptr& oldScreen);
   Ptr screenToGoBackTo(const Ptr& oldScreen) const;
+  // False when no title can be made.
+  bool goBackToTitle(const std::string& why);
 
   // The id of the last area whose screen was built.
   inline static std::optional<std::uint32_t> lastBuiltAreaID_;

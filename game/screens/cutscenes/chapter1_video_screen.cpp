@@ -31,6 +31,10 @@ Chapter1VideoScreen::Chapter1VideoScreen(std::shared_ptr<AbstractScreen> nextScr
 Chapter1VideoScreen::~Chapter1VideoScreen() { stopListening(); }
 
 void Chapter1VideoScreen::enterStart(const Ptr& oldScreen) {
+  // Shown again (a Dock that could not be built comes back here), the
+  // button comes again.
+  _shown = false;
+  _startButton->setAlpha(0);
   VideoScreen::enterStart(oldScreen);
   rt::trace("[Chapter1VideoScreen.enterStart]");
 }

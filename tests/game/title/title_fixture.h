@@ -16,6 +16,7 @@
 #include "framework/data/game_data.h"
 #include "framework/data/save/save_data.h"
 #include "framework/screens/game_screens.h"
+#include "framework/screens/options/options_screen.h"
 #include "framework/screens/video/video_screen.h"
 #include "game/screens/title/headphones_screen.h"
 #include "game/screens/title/title_screen.h"
@@ -79,6 +80,7 @@ class TitleFixture : public MenuFixture {
   }
 
   static void resetCase() {
+    OptionsScreen::makeTitleScreen = nullptr;
     ZMGameAnd::clearGameData();
     SaveData::reset();
     AreaScreen::showHints = true;

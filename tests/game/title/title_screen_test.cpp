@@ -6,9 +6,11 @@
 #include "framework/data/story/conversations.h"
 #include "framework/screens/game_screens.h"
 #include "framework/screens/talking/talking_screen.h"
+#include "game/screens/cutscenes/chapter1_video_screen.h"
 #include "game/screens/cutscenes/rarad_intro_screen.h"
 #include "game/zm_chars.h"
 #include "runtime/app/headless.h"
+#include "runtime/app/notice.h"
 #include "tests/game/title/title_fixture.h"
 
 namespace zmtest {
@@ -357,6 +359,148 @@ TEST_F(TitleScreenTest, theHeadphonesNoticeStandsStillUntilItsButton) {
   EXPECT_EQ(effects().size(), count + 1);
   EXPECT_FALSE(notice->animation()) << "its animation goes when it has left";
   EXPECT_EQ(notice->graphic->numChildren(), 0u);
+}
+
+// --- Art that cannot be built ------------------------------------------------
+
+// How a file of the title's or the notice's art is damaged.
+struct Damage {
+  const char* file;
+  const char* bytes;  // null: the file is missing
+  const char* named;  // how the reason begins: the file at fault
+};
+const Damage kDamages[] = {
+    {"img/menus/title/title.png", "not a picture", "img/menus/title/title.png: "},
+    {"img/menus/title/title.xml", "<atlas><texture", "img/menus/title/title.xml: line "},
+    {"img/menus/titleBG/titleBG.amf", "\x0a\x0b\x01", "img/menus/titleBG/titleBG.amf: byte "},
+    {"img/menus/titleBG/titleBG.png", nullptr, "img/menus/titleBG/titleBG.png: missing or unreadable"},
+};
+
+// The notices the player is told, in place of the message box.
+class Notices {
+ public:
+  Notices() {
+    rt::app::setNoticeSink(
+        [this](const std::string& title, const std::string& text) { told.push_back(title + "|" + text); });
+  }
+  ~Notices() { rt::app::setNoticeSink({}); }
+  std::vector<std::string> told;
+};
+
+TEST_F(TitleScreenTest, aTitleThatCannotBeBuiltNamesTheFileToThePlayerAndEndsTheGameWithOne) {
+  const auto intact = assets->files;
+  for (const Damage& d : kDamages) {
+    SCOPED_TRACE(d.file);
+    assets->files = intact;
+    if (d.bytes)
+      assets->files[d.file] = d.bytes;
+    else
+      assets->files.erase(d.file);
+    rt::app::HeadlessDriver app({}, clock);
+    Notices notices;
+    rt::TraceCapture traces;
+    ::testing::internal::CaptureStderr();
+    title = showTitle();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(title->failure().starts_with(d.named)) << title->failure();
+    const std::string text = std::string(TitleScreen::CANNOT_GO_ON_TEXT) + title->failure();
+    EXPECT_EQ(notices.told,
+              (std::vector<std::string>{std::string(TitleScreen::CANNOT_GO_ON_TITLE) + "|" + text}));
+    EXPECT_NE(err.find(text), std::string::npos) << err;
+    EXPECT_TRUE(traces.contains("[TitleScreen.enterStart] the title cannot be built (" + title->failure() +
+                                "); the game ends"));
+    EXPECT_TRUE(app.app().exitRequested());
+    EXPECT_EQ(app.app().exitCode(), 1);
+    EXPECT_FALSE(Audio::ambient->isPlayingLongAudio()) << "nothing of the title starts";
+    manager->clear();
+  }
+  // Intact, the same title runs and ends nothing.
+  assets->files = intact;
+  rt::app::HeadlessDriver app({}, clock);
+  Notices notices;
+  title = showTitle();
+  EXPECT_EQ(title->failure(), "");
+  EXPECT_EQ(notices.told, std::vector<std::string>{});
+  EXPECT_FALSE(app.app().exitRequested());
+  EXPECT_EQ(title->frame(), TitleScreen::FRAME_MAIN);
+}
+
+// The notice is a courtesy: one that cannot be built is skipped, so the
+// player still reaches the game.
+TEST_F(TitleScreenTest, aNoticeThatCannotBeBuiltGoesStraightOnToTheGame) {
+  struct Case {
+    const char* how;
+    std::shared_ptr<SaveData> record;
+    std::function<bool(const AbstractScreen&)> next;
+  };
+  const Case cases[] = {
+      {"a new game", nullptr,
+       [](const AbstractScreen& s) { return dynamic_cast<const VideoScreen*>(&s) != nullptr; }},
+      {"a game continued", record(10, 1, static_cast<std::int32_t>(ZMAreas::ID_AREA_D_Protest)),
+       [](const AbstractScreen& s) { return s.traceName() == "protest"; }},
+  };
+  assets->files["img/menus/headphones/headphones.xml"] = "<atlas><texture";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    storeSlots({{1, c.record}});
+    title = showTitle();
+    rt::TraceCapture traces;
+    showSlots();
+    tapSlot(1);
+    if (!c.record) {
+      runFrames(30);
+      tapSlot(1);
+    }
+    const auto count = effects().size();
+    settle();
+    ASSERT_TRUE(manager->currentScreen());
+    EXPECT_TRUE(c.next(*manager->currentScreen())) << manager->currentScreen()->traceName();
+    EXPECT_EQ(manager->stackLength(), 1u);
+    EXPECT_TRUE(
+        traces.contains("[HeadphonesScreen.enterStart] the notice cannot be built "
+                        "(img/menus/headphones/headphones.xml: line "))
+        << testing::PrintToString(traces.lines());
+    EXPECT_EQ(effects().size(), count) << "no button was pressed";
+    manager->clear();
+  }
+  // Made with nowhere to go on to, it goes to a title.
+  manager->pushScreen(std::make_shared<HeadphonesScreen>(nullptr));
+  settle();
+  EXPECT_TRUE(std::dynamic_pointer_cast<TitleScreen>(manager->currentScreen()));
+  EXPECT_EQ(manager->stackLength(), 1u);
+}
+
+// The opening ends in the Dock; a Dock whose files cannot be read sends the
+// player back to the chapter video once, then to the title: never a blank
+// screen.
+TEST_F(TitleScreenTest, aNewGameWhoseDockCannotBeBuiltEndsOnTheTitle) {
+  OptionsScreen::makeTitleScreen = [] { return std::make_shared<TitleScreen>(); };
+  ZMGameAnd::setupGameData();  // the real tables: the Dock's files are not here
+  auto dock = GameData::areaList->byID(ZMAreas::ID_AREA_A_Dock)->screen;
+  auto video = std::make_shared<Chapter1VideoScreen>(dock);
+  rt::TraceCapture traces;
+  manager->pushScreen(video);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 120 && !video->buttonShown(); ++i) runFrames(1);
+    ASSERT_EQ(manager->currentScreen(), video);
+    ASSERT_TRUE(video->buttonShown());
+    runFrames(30);  // its fade
+    tap(*video->startButton());
+    settle();
+  }
+  const auto lines = traces.lines();
+  EXPECT_TRUE(
+      traces.contains("[AreaScreen.enterStart] the area's files could not be read "
+                      "(img/areas/areaA/areaAVrim.amf); back to"))
+      << testing::PrintToString(lines);
+  EXPECT_TRUE(traces.contains("(img/areas/areaA/areaAVrim.amf); no way back: to the title from"));
+  title = std::dynamic_pointer_cast<TitleScreen>(manager->currentScreen());
+  ASSERT_TRUE(title);
+  EXPECT_EQ(manager->stackLength(), 1u);
+  EXPECT_TRUE(title->isRunning);
+  EXPECT_EQ(title->frame(), TitleScreen::FRAME_MAIN);
 }
 
 }  // namespace

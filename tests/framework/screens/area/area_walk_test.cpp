@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "framework/screens/area/walking_transition.h"
+#include "framework/screens/options/options_screen.h"
 #include "library/screens/transitions/fade_out_in_cover.h"
 #include "tests/framework/screens/area/area_play_fixture.h"
 
@@ -305,6 +306,39 @@ TEST_F(AreaWalking, anAreaThatCannotBeBuiltGoesBackToTheNoticeItReplacedAndNever
   EXPECT_TRUE(traces.contains("(img/areas/dock/dockFore); back to the screen below"))
       << testing::PrintToString(lines);
   EXPECT_EQ(stackNames(), (std::vector<std::string>{"dock"}));
+}
+
+// With nothing to go back to, the player lands on the title, where a game
+// can start again, never on a blank screen.
+TEST_F(AreaWalking, anAreaWithNoWayBackGoesToTheTitle) {
+  struct Case {
+    const char* how;
+    std::function<void(const std::shared_ptr<PlayArea>&)> go;
+  };
+  const Case cases[] = {
+      {"the first screen", [this](const std::shared_ptr<PlayArea>& area1) { push(area1); }},
+      {"handed over again by the notice it went back to",
+       [this](const std::shared_ptr<PlayArea>& area1) {
+         push(std::make_shared<Plain>("notice"));
+         replace(area1);
+         ASSERT_EQ(stackNames(), (std::vector<std::string>{"notice"}));
+         replace(area1);
+       }},
+  };
+  files->files.erase("img/areas/area1/area1Back.xml");
+  OptionsScreen::makeTitleScreen = [] { return std::make_shared<Plain>("title"); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    auto area1 = playArea(1);
+    rt::TraceCapture traces;
+    c.go(area1);
+    settle();
+    EXPECT_TRUE(traces.contains("(img/areas/area1/area1Back); no way back: to the title from area1"))
+        << testing::PrintToString(traces.lines());
+    EXPECT_EQ(stackNames(), (std::vector<std::string>{"title"}));
+    EXPECT_TRUE(manager().currentScreen()->isRunning);
+    clearStage();
+  }
 }
 
 }  // namespace
