@@ -6,6 +6,7 @@
 #include "game/zm_areas.h"
 #include "runtime/core/trace.h"
 #include "tools/common/files.h"
+#include "tools/standin/chal_games.h"
 #include "tools/standin/cogs_board.h"
 #include "tools/standin/investigation.h"
 #include "tools/standin/padlock_movie.h"
@@ -102,6 +103,8 @@ const std::vector<Generator>& generators() {
       {"padlock", "the padlock: its movie (movies/puzzles/) and sounds", writePadlock},
       {"videos", "every cutscene the game names (FLV), in assets-vid-flv/", writeVideos},
       {"opening", "the opening's backdrop atlas, img/reziruzov/", writeOpening},
+      {"chalgames", "the challenge games: the page's and the photo's movies (movies/puzzles/), sounds",
+       writeChalGames},
   };
   return list;
 }
@@ -112,6 +115,7 @@ const std::vector<GameLayerArt>& gameLayers() {
     for (const auto& layers : {
              smallPuzzleLayers(),
              cogsLayers(),
+             chalGameLayers(),
          })
       all.insert(all.end(), layers.begin(), layers.end());
     return all;
