@@ -68,6 +68,8 @@ ChalDropMinigame::ChalDropMinigame(Rules rules) : rules_(std::move(rules)) { _ta
 void ChalDropMinigame::enterFinish(const Ptr& oldScreen) {
   ChalMinigame::enterFinish(oldScreen);
   if (loadFailed() || !_gamePlayer) return;
+  // A showing left during a drawing (Echo's confirm) left grabbing off.
+  _draggingEnabled = true;
   for (std::size_t i = 0; i < kPictureCount; ++i)
     addDraggable(rules_.pictures[i], std::vector<rt::Point>{rules_.target}, i, true);
   if (!copy_) copy_ = std::make_shared<rt::gpu::Image>();

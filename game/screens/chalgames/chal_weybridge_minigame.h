@@ -51,6 +51,8 @@ class ChalWeybridgeMinigame : public ChalMinigame {
 
   // The page's turn in degrees (0 without a page).
   double pageTurn() const;
+  // The page's frame: its front or its back (0 without a page).
+  std::int32_t pageFrame() const { return page_ ? page_->currentFrame() : 0; }
   bool backFound() const { return backFound_; }
 
  protected:
