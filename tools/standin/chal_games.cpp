@@ -65,9 +65,11 @@ int slide(ClipBuilder& b, int picture, const std::string& name, int frames, rt::
 
 // ---- Harper's hot dog -----------------------------------------------------------------
 
-std::vector<rt::Point> harperPictureHomes() { return column(-470, -250, 140); }
-std::vector<rt::Point> vanDePeerPictureHomes() { return column(430, -200, 140); }
-std::vector<rt::Point> echoPictureHomes() { return column(-430, -200, 140); }
+// Clear of the menu bar, whose bottom row comes up to y 259 on a 683-unit
+// viewport.
+std::vector<rt::Point> harperPictureHomes() { return column(-470, -235, 120); }
+std::vector<rt::Point> vanDePeerPictureHomes() { return column(430, -205, 125); }
+std::vector<rt::Point> echoPictureHomes() { return column(-430, -205, 125); }
 
 namespace {
 
@@ -120,9 +122,9 @@ std::shared_ptr<VrimClip> notebookLayer(const Add& add, const std::array<const c
   using D = ChalDrawing;
   const int arm = b.timeline(D::kDrawingFrame);
   b.image(arm, D::kRestFrame, add(paintCard(180, 90, hsv(0.6, 0.3, 0.6), {"The detective", "pencil down"})),
-          "arm", -90, 200);
+          "arm", -90, -245);
   b.image(arm, D::kDrawingFrame, add(paintCard(180, 90, hsv(0.6, 0.5, 0.8), {"The detective", "drawing..."})),
-          "arm", -90, 200);
+          "arm", -90, -245);
   b.child(ClipBuilder::kMain, 1, arm, D::kQuorDraw);
 
   constexpr int kPageW = 340, kPageH = 250;
@@ -271,7 +273,12 @@ std::string weybridgeMovie() {
              .place(Placement("PaperFront").onFrames(W::kFrontFrame, W::kFrontFrame))
              .place(Placement("FrontWords").onDepth(1).onFrames(W::kFrontFrame, W::kFrontFrame).at(-130, -80))
              .place(Placement("PaperBack").onDepth(2).onFrames(W::kBackFrame, W::kBackFrame))
-             .place(Placement("BackWords").onDepth(3).onFrames(W::kBackFrame, W::kBackFrame).at(-130, -80)));
+             // Mirrored, so that it reads right once the page is turned over.
+             .place(Placement("BackWords")
+                        .onDepth(3)
+                        .onFrames(W::kBackFrame, W::kBackFrame)
+                        .at(130, -80)
+                        .scaled(-1, 1)));
   m.clip("Weybridge", ClipSpec().place(Placement("Page").named(W::kPageName).at(0, -30)));
   return m.json();
 }
