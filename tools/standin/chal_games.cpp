@@ -119,7 +119,7 @@ std::shared_ptr<VrimClip> notebookLayer(const Add& add, const std::array<const c
                                         const std::array<std::int32_t, 4>& frames, rt::Point target,
                                         const std::vector<rt::Point>& homes, const std::string& popPath,
                                         const std::string& hint, ClipBuilder& b) {
-  using D = ChalDrawing;
+  using D = ChalDrawingMinigame;
   const int arm = b.timeline(D::kDrawingFrame);
   b.image(arm, D::kRestFrame, add(paintCard(180, 90, hsv(0.6, 0.3, 0.6), {"The detective", "pencil down"})),
           "arm", -90, -245);
@@ -328,7 +328,7 @@ void writeChalGames(Pack& pack) {
   for (const char* sound : ChalHarperMinigame::kSounds)
     jobs.push_back({std::string(ChalHarperMinigame::kAudioPath) + sound, effectTune(jobs.size())});
   for (std::size_t i = 0; i < ChalDropMinigame::kPictureCount; ++i)
-    jobs.push_back({ChalDrawing::soundPath(i), effectTune(jobs.size())});
+    jobs.push_back({ChalDrawingMinigame::soundPath(i), effectTune(jobs.size())});
   for (const char* sound : {ChalSallyMinigame::kWindupSound, ChalSallyMinigame::kReleaseSound})
     jobs.push_back({std::string(ChalSallyMinigame::kAudioPath) + sound, effectTune(jobs.size())});
   writeTunes(pack, jobs);

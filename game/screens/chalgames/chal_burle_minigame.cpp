@@ -1,7 +1,6 @@
 // ChalBurleMinigame. Sections: loading and the life cycle; the brush.
 #include "game/screens/chalgames/chal_burle_minigame.h"
 
-#include "library/assets/asset_manager.h"
 #include "library/screens/screen_manager.h"
 #include "library/utils/bitmap_utils.h"
 #include "runtime/core/trace.h"
@@ -12,9 +11,7 @@ using rt::display::MovieClip;
 
 ChalBurleMinigame::~ChalBurleMinigame() { release(); }
 
-std::string ChalBurleMinigame::moviePath() {
-  return AssetManager::moviePath(std::string(MinigameScreen::kVectorPuzzleFolder) + MOVIE_STEM);
-}
+std::string ChalBurleMinigame::moviePath() { return vectorMoviePath(MOVIE_STEM); }
 
 // ---- Loading and the life cycle.
 

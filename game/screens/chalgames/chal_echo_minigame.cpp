@@ -2,18 +2,13 @@
 
 #include "runtime/core/trace.h"
 
-using D = ChalDrawing;
-
 ChalEchoMinigame::ChalEchoMinigame()
-    : ChalDropMinigame({kPictures, kFrames, kTarget, D::kTargetRadius, kIntroPages}) {}
+    : ChalDrawingMinigame({kPictures, kFrames, kTarget, kTargetRadius, kIntroPages}, kPop) {}
 
 void ChalEchoMinigame::enterStart(const Ptr& oldScreen) {
-  ChalDropMinigame::enterStart(oldScreen);
+  ChalDrawingMinigame::enterStart(oldScreen);
   chosen_ = 0;
-  drawings_ = 0;
   if (!_gamePlayer) return;
-  _gamePlayer->stopAtFrame(D::kRestFrame, D::kQuorDraw);
-  _gamePlayer->stopAtFrame(D::kRestFrame, D::kDrawing);
   _gamePlayer->stopAtFrame(kConfirmShown, kButtons);
   setConfirm();
   _gamePlayer->stopAtFrame(kConfirmHidden, kButtons);
@@ -21,7 +16,7 @@ void ChalEchoMinigame::enterStart(const Ptr& oldScreen) {
 }
 
 void ChalEchoMinigame::exitStart(const Ptr& newScreen) {
-  ChalDropMinigame::exitStart(newScreen);
+  ChalDrawingMinigame::exitStart(newScreen);
   if (_gamePlayer) _gamePlayer->setButtonTouchListener({}, kConfirm);
 }
 
@@ -52,25 +47,17 @@ void ChalEchoMinigame::onHitTarget(const std::shared_ptr<rt::gpu::Image>& /*imag
   const std::size_t picture = *index;
   chosen_ = kFrames[picture] - 1;
   _draggingEnabled = false;
-  drawIdeaAtHome(path);
-  _gamePlayer->stopAtFrame(D::kDrawingFrame, D::kQuorDraw);
-  ++drawings_;
-  playSound(D::soundPath(picture));
-  later(D::kDrawnDelayMs, [this, picture] {
+  startDrawing(path, picture);
+  later(kDrawnDelayMs, [this, picture] {
     if (!_gamePlayer) return;
-    _gamePlayer->stopAtFrame(kFrames[picture], D::kDrawing);
-    _gamePlayer->playFromFrame(D::kPopFrom, kPop);
-    onFrameOnce(D::kPopAt, kPop, [this] { _gamePlayer->stopAtFrame(D::kPopStop, kPop); });
+    showDrawn(picture);
     _gamePlayer->stopAtFrame(kConfirmShown, kButtons);
     setConfirm();
     _gamePlayer->graphic->setTouchable(false);
   });
-  later(D::kRestDelayMs, [this, path] {
+  later(kRestDelayMs, [this, path] {
     if (!_gamePlayer) return;
-    if (--drawings_ <= 0) {
-      drawings_ = 0;
-      _gamePlayer->stopAtFrame(D::kRestFrame, D::kQuorDraw);
-    }
+    drawingDone();
     _draggingEnabled = true;
     removeCopy();
     if (rt::Point* point = livePoint(path)) {

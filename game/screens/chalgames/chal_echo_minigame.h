@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/chalgames/chal_van_de_peer_minigame.h"
+#include "game/screens/chalgames/chal_drawing_minigame.h"
 
-class ChalEchoMinigame : public ChalDropMinigame {
+class ChalEchoMinigame : public ChalDrawingMinigame {
  public:
   static constexpr std::array<const char*, kPictureCount> kPictures{"rain", "ghost", "tax", "boggy"};
   static constexpr std::array<std::int32_t, kPictureCount> kFrames{2, 3, 4, 5};
@@ -26,8 +26,7 @@ class ChalEchoMinigame : public ChalDropMinigame {
 
   ChalEchoMinigame();
 
-  // The base, then the arm, the notebook and the buttons at rest, the
-  // confirm action set and its button hidden.
+  // The base, then the confirm action set and its button hidden.
   void enterStart(const Ptr& oldScreen) override;
   // The base, then the confirm action removed.
   void exitStart(const Ptr& newScreen) override;
@@ -45,5 +44,4 @@ class ChalEchoMinigame : public ChalDropMinigame {
   void setConfirm();
   void onConfirm();
   int chosen_ = 0;
-  int drawings_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "library/assets/asset_manager.h"
 #include "library/audio/audio.h"
 #include "library/screens/screen_manager.h"
 #include "runtime/core/timers.h"
@@ -34,6 +35,10 @@ void ChalMinigame::onFrameOnce(std::int32_t frame, const std::string& path, std:
 
 void ChalMinigame::playSound(const std::string& path) {
   if (Audio::sfx) Audio::sfx->playShortAudioFile(path);
+}
+
+std::string ChalMinigame::vectorMoviePath(std::string_view stem) {
+  return AssetManager::moviePath(std::string(kVectorPuzzleFolder) + std::string(stem));
 }
 
 // ---- The stage's pointer.

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/screens/minigames/minigame_screen.h"
@@ -35,6 +36,8 @@ class ChalMinigame : public MinigameScreen {
   void onFrameOnce(std::int32_t frame, const std::string& path, std::function<void()> fn);
   // A sound by its path on the effects track.
   static void playSound(const std::string& path);
+  // The path of a movie in the vector-puzzle folder of the movie folder.
+  static std::string vectorMoviePath(std::string_view stem);
 
   // ---- The stage's pointer, for the games drawn on the vector list.
   using StageListener = std::function<void(rt::display::Event&)>;

@@ -8,30 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/chalgames/chal_minigame.h"
+#include "game/screens/chalgames/chal_drawing_minigame.h"
 
-// What the drawing games (this one and Echo's) share: the detective's
-// drawing arm, the notebook, its pop and the drawing sounds.
-struct ChalDrawing {
-  static constexpr const char* kQuorDraw = "quorDraw";
-  static constexpr const char* kDrawing = "drawing";
-  static constexpr std::int32_t kRestFrame = 1;
-  static constexpr std::int32_t kDrawingFrame = 2;
-  static constexpr std::int32_t kPopFrom = 1;
-  static constexpr std::int32_t kPopAt = 5;
-  static constexpr std::int32_t kPopStop = 20;
-  static constexpr double kTargetRadius = 400;
-  static constexpr const char* kAudioPath = "audio/minigames/drawing/";
-  // From a drop to the drawing on the page, and to the arm at rest.
-  static constexpr double kDrawnDelayMs = 1000;
-  static constexpr double kRestDelayMs = 1800;
-  // "drawing" + k + " quor.mp3", k = 1 to 4 by picture.
-  static std::string soundPath(std::size_t picture) {
-    return std::string(kAudioPath) + "drawing" + std::to_string(picture + 1) + " quor.mp3";
-  }
-};
-
-class ChalVanDePeerMinigame : public ChalDropMinigame {
+class ChalVanDePeerMinigame : public ChalDrawingMinigame {
  public:
   static constexpr std::array<const char*, kPictureCount> kPictures{"flowers", "photo", "sword", "money"};
   static constexpr std::array<std::int32_t, kPictureCount> kFrames{2, 3, 4, 5};
@@ -45,12 +24,6 @@ class ChalVanDePeerMinigame : public ChalDropMinigame {
 
   ChalVanDePeerMinigame();
 
-  // The base, then the arm and the notebook at rest.
-  void enterStart(const Ptr& oldScreen) override;
-
-  // Drawings under way (a second drop may come before the first is done).
-  int drawingsUnderWay() const { return drawings_; }
-
  protected:
   void onHitTarget(const std::shared_ptr<rt::gpu::Image>& image, const std::string& path,
                    rt::Point target) override;
@@ -60,5 +33,4 @@ class ChalVanDePeerMinigame : public ChalDropMinigame {
 
  private:
   void reset();
-  int drawings_ = 0;
 };

@@ -1,16 +1,13 @@
 // ChalWeybridgeMinigame. Sections: loading and the life cycle; the drag.
 #include "game/screens/chalgames/chal_weybridge_minigame.h"
 
-#include "library/assets/asset_manager.h"
 #include "library/screens/screen_manager.h"
 #include "runtime/core/trace.h"
 
 using rt::display::EventType;
 using rt::display::MovieClip;
 
-std::string ChalWeybridgeMinigame::moviePath() {
-  return AssetManager::moviePath(std::string(MinigameScreen::kVectorPuzzleFolder) + MOVIE_STEM);
-}
+std::string ChalWeybridgeMinigame::moviePath() { return vectorMoviePath(MOVIE_STEM); }
 
 // ---- Loading and the life cycle.
 

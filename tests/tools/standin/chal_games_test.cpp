@@ -241,8 +241,9 @@ TEST_F(ChalGames, aPictureDroppedOutsideTheRadiusGlidesHomeAndNothingElseHappens
   };
   const std::vector<Row> rows{
       {ZMAreas::ID_CHALGAME_Harper, "poison", ChalHarperMinigame::kTarget, ChalHarperMinigame::kTargetRadius},
-      {ZMAreas::ID_CHALGAME_VanDePeer, "money", ChalVanDePeerMinigame::kTarget, ChalDrawing::kTargetRadius},
-      {ZMAreas::ID_CHALGAME_Echo, "rain", ChalEchoMinigame::kTarget, ChalDrawing::kTargetRadius},
+      {ZMAreas::ID_CHALGAME_VanDePeer, "money", ChalVanDePeerMinigame::kTarget,
+       ChalDrawingMinigame::kTargetRadius},
+      {ZMAreas::ID_CHALGAME_Echo, "rain", ChalEchoMinigame::kTarget, ChalDrawingMinigame::kTargetRadius},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.picture);
@@ -266,7 +267,7 @@ TEST_F(ChalGames, aPictureDroppedOutsideTheRadiusGlidesHomeAndNothingElseHappens
 
 TEST_F(ChalGames, vanDePeerMoneyEndsOnlyAfterItsRemarkAndAWrongIdeaWipesTheNotebook) {
   using V = ChalVanDePeerMinigame;
-  using D = ChalDrawing;
+  using D = ChalDrawingMinigame;
   open(ZMAreas::ID_CHALGAME_VanDePeer);
   EXPECT_EQ(page(), 1u);
   readAllPages();
@@ -321,7 +322,7 @@ TEST_F(ChalGames, echoConfirmReportsTheLastIdeaDrawnAndIsHiddenBeforeTheFirst) {
     }
     if (row.ideas.size() == 1) {
       waitMs(1900);
-      EXPECT_EQ(frameOf(ChalDrawing::kDrawing), E::kFrames[row.ideas[0]]);
+      EXPECT_EQ(frameOf(ChalDrawingMinigame::kDrawing), E::kFrames[row.ideas[0]]);
     }
     EXPECT_EQ(frameOf(E::kButtons), E::kConfirmShown);
     // A second drop is tapped on at once, within its 1000 ms.
