@@ -59,7 +59,9 @@ void ChalSallyMinigame::release() {
   playSound(std::string(kAudioPath) + kReleaseSound);
   onFrameOnce(kWalkEnd, kBoggyInner, [this] {
     _gamePlayer->stopAtFrame(kWalkEnd, kBoggyInner);
-    endMinigame();
+    // Not from inside the layer's own step: the conversation pops the game
+    // at once, which destroys the layer that is stepping.
+    later(0, [this] { endMinigame(); });
   });
 }
 
