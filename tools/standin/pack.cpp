@@ -8,6 +8,7 @@
 #include "tools/common/files.h"
 #include "tools/standin/chal_games.h"
 #include "tools/standin/cogs_board.h"
+#include "tools/standin/drag_puzzles.h"
 #include "tools/standin/investigation.h"
 #include "tools/standin/padlock_movie.h"
 
@@ -25,7 +26,8 @@ std::filesystem::path Pack::checked(std::string_view path) {
   std::error_code ec;
   std::filesystem::create_directories(full.parent_path(), ec);
   if (ec) throw PackError(full.parent_path().string() + ": " + ec.message());
-  written_.emplace_back(path);
+  // A place a puzzle's generator writes again is listed once.
+  if (std::find(written_.begin(), written_.end(), path) == written_.end()) written_.emplace_back(path);
   return full;
 }
 
@@ -103,6 +105,11 @@ const std::vector<Generator>& generators() {
       {"padlock", "the padlock: its movie (movies/puzzles/) and sounds", writePadlock},
       {"videos", "every cutscene the game names (FLV), in assets-vid-flv/", writeVideos},
       {"opening", "the opening's backdrop atlas, img/reziruzov/", writeOpening},
+      {"physics", "the gate's and the door's physics layouts and sounds (img/areas/, audio/minigames/)",
+       writePhysicsPuzzles},
+      {"closeups", "the desk's, photo's and sound puzzle's sounds", writeCloseups},
+      {"dragpuzzles", "the chemistry, hands and costume puzzles' sounds (their boards are game layers)",
+       writeDragPuzzles},
       {"chalgames", "the challenge games: the page's and the photo's movies (movies/puzzles/), sounds",
        writeChalGames},
   };
@@ -115,6 +122,9 @@ const std::vector<GameLayerArt>& gameLayers() {
     for (const auto& layers : {
              smallPuzzleLayers(),
              cogsLayers(),
+             physicsPuzzleLayers(),
+             closeupLayers(),
+             dragPuzzleLayers(),
              chalGameLayers(),
          })
       all.insert(all.end(), layers.begin(), layers.end());

@@ -108,7 +108,7 @@ void writeSounds(Pack& pack);
 void writeTitle(Pack& pack);
 // The menu movies of the vector list: the options and the dialogue box.
 void writeMenuMovies(Pack& pack);
-// The cutscenes (FLV), in the pack's folder of videos.
+// The cutscenes (FLV), in the pack's folder of videos; one of them.
 void writeVideos(Pack& pack);
 // The lock-pick, footprint, reeds, bin and key puzzles: their game layers
 // and their sounds (small_puzzles.cpp).
@@ -116,5 +116,13 @@ std::vector<GameLayerArt> smallPuzzleLayers();
 void writeSmallPuzzleSounds(Pack& pack);
 // The opening's backdrop atlas.
 void writeOpening(Pack& pack);
+// The gate and door puzzles: their game layers (physics_art.cpp), and their
+// physics layouts and sounds.
+std::vector<GameLayerArt> physicsPuzzleLayers();
+void writePhysicsPuzzles(Pack& pack);
+// The desk's, the photo's and the sound puzzle's game layers, and the
+// close-ups' and those puzzles' sounds (closeup_art.cpp).
+std::vector<GameLayerArt> closeupLayers();
+void writeCloseups(Pack& pack);
 
 }  // namespace standin

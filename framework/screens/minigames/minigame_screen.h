@@ -18,6 +18,7 @@
 // fields.
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,6 +66,11 @@ class MinigameScreen : public AreaScreen, public GameResultReporter {
 
   MinigameScreen() = default;
   ~MinigameScreen() override;
+
+  // The game's last departure went back by its menu bar's back button to the
+  // screen it was opened over; cleared at every arrival. What the game was
+  // opened over reads it to tell a game given up from one played out.
+  bool leftByBackButton() const { return _leftByBackButton; }
 
   // ---- The life cycle.
 
@@ -160,6 +166,12 @@ class MinigameScreen : public AreaScreen, public GameResultReporter {
   // below −0.3. The step is kept afterwards. With no steps kept, or a zero
   // step, there is no direction and the answer is false.
   virtual bool moveChangingDirection(double mx, double my);
+  // Slides the part's live point to `to` over `seconds` (quadratic ease in
+  // and out); the tween ends with the screen's lifetime or once the point
+  // is forgotten, and calls `done` when it reaches the end. An empty handle
+  // for a path that is not registered.
+  rt::TweenHandle slidePart(const std::string& path, rt::Point to, double seconds,
+                            std::function<void()> done = {});
 
   // ---- Fields.
 
@@ -208,6 +220,7 @@ class MinigameScreen : public AreaScreen, public GameResultReporter {
   // Gives up the held part: its look comes back and nothing is held.
   void letGo();
   void pullIntoBounds();
+  bool _leftByBackButton = false;
   // Pops the game when other screens lie under it on the stack; false
   // (nothing done) when it stands alone in its area's place.
   bool goBackTheWayItCame();

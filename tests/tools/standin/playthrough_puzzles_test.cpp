@@ -32,9 +32,8 @@ using namespace zmtest;
 
 class PlaythroughPuzzles : public PlaythroughScript {
  protected:
-  // Walks a new game along the places of those record names.
+  // Walks along the places of those record names.
   bool walkAlong(std::initializer_list<const char*> names) {
-    if (!newGameToTheDock()) return false;
     for (const char* name : names)
       if (!walkTo(name)) return false;
     return true;
@@ -71,7 +70,11 @@ class PlaythroughPuzzles : public PlaythroughScript {
 // ---- The gear puzzle.
 
 TEST_F(PlaythroughPuzzles, seatsTheSparesTurnsTheHandleAndGoesUpIntoTheTreehouse) {
-  ASSERT_TRUE(walkAlong({"areaB", "areaC", "areaJ", "areaI", "areaH"}));
+  // To the bridge the way a player goes: by the clearing, the path and the
+  // woods (the first crossing plays the bridge video).
+  ASSERT_TRUE(newGameToTheDock());
+  ASSERT_TRUE(toTheClearing());
+  ASSERT_TRUE(walkAlong({"areaF", "areaG", "areaH"}));
   const auto puzzle =
       std::dynamic_pointer_cast<CogsMinigame>(openPuzzle(ZMAreas::ID_MINIGAME_Cogs, "gear puzzle"));
   ASSERT_TRUE(puzzle);
@@ -126,7 +129,10 @@ TEST_F(PlaythroughPuzzles, seatsTheSparesTurnsTheHandleAndGoesUpIntoTheTreehouse
 // ---- The padlock.
 
 TEST_F(PlaythroughPuzzles, readsTheCodeOnPageSixAndTurnsTheWheelsToOpenTheTent) {
-  ASSERT_TRUE(walkAlong({"areaB", "areaC", "areaD"}));
+  ASSERT_TRUE(newGameToTheDock());
+  ASSERT_TRUE(toTheCrossroads());
+  ASSERT_TRUE(crossroadsTutorial());
+  ASSERT_TRUE(walkAlong({"areaD"}));
   const auto puzzle =
       std::dynamic_pointer_cast<PadlockMinigame>(openPuzzle(ZMAreas::ID_MINIGAME_Padlock, "padlock, hidden"));
   ASSERT_TRUE(puzzle);

@@ -98,14 +98,12 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
   const auto burle = GameData::charList->byID(C::ID_BURLE);
   ASSERT_FALSE(burle->hasFound);
 
-  // Through the park to the clearing, where Burle stands.
-  for (const char* way : {"areaB", "areaC", "areaD", "areaE"}) {
-    const auto area = walkTo(way);
-    ASSERT_TRUE(area);
-    EXPECT_TRUE(area->hasFound) << way << " visited";
-    EXPECT_EQ(GameData::areaList->currentAreaID, static_cast<std::int32_t>(area->id));
-  }
-  const auto clearing = GameData::areaList->byID(ZMAreas::ID_AREA_E_Clearing);
+  // Through the park to the clearing, where Burle stands once the outside
+  // office's note has brought the suspects.
+  const auto clearing = toTheClearing();
+  ASSERT_TRUE(clearing);
+  EXPECT_TRUE(clearing->hasFound) << "visited";
+  EXPECT_EQ(GameData::areaList->currentAreaID, static_cast<std::int32_t>(clearing->id));
   // The figure to tap is drawn in the colour he has in the conversation and
   // the case file.
   {
@@ -166,7 +164,7 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
   tapAnywhere();
   EXPECT_FALSE(talk()->isPaused());
   const auto onTheMenu = [this] { return play->settled() && play->top() == menu(); };
-  ASSERT_TRUE(playOn(onTheMenu));
+  ASSERT_TRUE(playConversation(onTheMenu));
   play->wait(5);
   play->shot("talk menu");
 
@@ -208,7 +206,8 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
     play->wait(20);
     play->shot("topic " + std::to_string(n));
     const auto facts = standin::markersInTalk(C::ID_BURLE, convo);
-    ASSERT_TRUE(playOn([this] { return waitingForAClue() || (play->settled() && play->top() != talk()); }));
+    ASSERT_TRUE(
+        playConversation([this] { return waitingForAClue() || (play->settled() && play->top() != talk()); }));
     if (waitingForAClue()) {
       // The police file is asked for: the last fact comes with the answer.
       ASSERT_FALSE(facts.empty());
@@ -233,7 +232,7 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
       play->wait(3);
       play->shot("topic " + std::to_string(n) + " wrong clue: the line again");
       EXPECT_FALSE(known(answered)) << named(answered) << " after a wrong clue";
-      ASSERT_TRUE(playOn([this] { return waitingForAClue(); }));
+      ASSERT_TRUE(playConversation([this] { return waitingForAClue(); }));
       EXPECT_EQ(talk()->convo()->currentFrame(), request) << "the same request again";
 
       // The right clue: the answer plays from the frame after the request
@@ -242,10 +241,10 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
           presentThroughThePicker(ZMClues::ID_POLICE_FILE, "topic " + std::to_string(n) + " right clue"));
       EXPECT_GT(talk()->convo()->currentFrame(), request) << "plays on past the request";
       ASSERT_TRUE(play->waitForScreen(talk()));
-      ASSERT_TRUE(playOn([&] { return known(answered); }));
+      ASSERT_TRUE(playConversation([&] { return known(answered); }));
       play->shot("topic " + std::to_string(n) + " the answer");
     }
-    ASSERT_TRUE(playOn(onTheMenu));
+    ASSERT_TRUE(playConversation(onTheMenu));
     play->wait(5);
     play->shot("talk menu after topic " + std::to_string(n));
     for (const Fact& f : facts) EXPECT_TRUE(known(f)) << named(f);
