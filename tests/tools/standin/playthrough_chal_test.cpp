@@ -56,19 +56,10 @@ class ChalPlaythrough : public PlaythroughScript {
     play->wait(10);
     play->shot(step + " challenge");
     const auto game = gameOf(gameID);
-    if (!playOn([&] { return play->settled() && play->top() == game; })) return false;
+    if (!playConversation([&] { return play->settled() && play->top() == game; })) return false;
     play->wait(5);
     play->shot(step + " game");
     return true;
-  }
-  // Every page of the game's box read.
-  void readBox(const std::string& step) {
-    for (int i = 0; i < 8 && play->find("next"); ++i) {
-      play->shot(step + " page");
-      play->tap("next");
-      play->wait(5);
-    }
-    play->wait(5);
   }
   // The conversation after the game's report, to the talk menu; the
   // challenge solved. Then back to the area.
@@ -76,7 +67,7 @@ class ChalPlaythrough : public PlaythroughScript {
     ASSERT_TRUE(play->waitForScreen(talk()));
     play->wait(5);
     play->shot(step + " the conversation goes on");
-    ASSERT_TRUE(playOn([&] { return play->settled() && play->top() == menu(); }));
+    ASSERT_TRUE(playConversation([&] { return play->settled() && play->top() == menu(); }));
     play->wait(5);
     play->shot(step + " solved");
     EXPECT_EQ(GameData::charList->byID(charID)->challengeStatus, Char::CHAL_SOLVED);
@@ -107,13 +98,13 @@ TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin
     using H = ChalHarperMinigame;
     ASSERT_TRUE(openTalkMenuUnlocked(C::ID_HARPER, "harper"));
     ASSERT_TRUE(challengeToTheGame(Z::ID_CHALGAME_Harper, "harper"));
-    readBox("harper question");
+    readTheBox("harper question");
     ASSERT_TRUE(dropOn("jam", H::kTarget));
     play->wait(20);
     play->shot("harper jam poured");
     play->wait(60);
     play->shot("harper wrong remark");
-    readBox("harper wrong remark");
+    readTheBox("harper wrong remark");
     play->shot("harper plain again");
     EXPECT_EQ(play->top(), gameOf(Z::ID_CHALGAME_Harper)) << "a wrong topping keeps the game";
     ASSERT_TRUE(dropOn("poison", H::kTarget));
@@ -127,20 +118,20 @@ TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin
     using V = ChalVanDePeerMinigame;
     ASSERT_TRUE(openTalkMenuUnlocked(C::ID_VANDEPEER, "van de peer"));
     ASSERT_TRUE(challengeToTheGame(Z::ID_CHALGAME_VanDePeer, "van de peer"));
-    readBox("van de peer intro");
+    readTheBox("van de peer intro");
     ASSERT_TRUE(dropOn("sword", V::kTarget));
     play->wait(10);
     play->shot("van de peer drawing the sword");
     play->wait(30);
     play->shot("van de peer sword drawn");
     play->wait(40);
-    readBox("van de peer wrong remark");
+    readTheBox("van de peer wrong remark");
     EXPECT_EQ(play->top(), gameOf(Z::ID_CHALGAME_VanDePeer)) << "a wrong idea keeps the game";
     ASSERT_TRUE(dropOn("money", V::kTarget));
     play->wait(40);
     play->shot("van de peer money drawn");
     play->wait(40);
-    readBox("van de peer right remark");
+    readTheBox("van de peer right remark");
     conversationSolves(C::ID_VANDEPEER, "van de peer");
   }
 
@@ -150,14 +141,14 @@ TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin
     using E = ChalEchoMinigame;
     ASSERT_TRUE(openTalkMenuUnlocked(C::ID_ECHO, "echo"));
     ASSERT_TRUE(challengeToTheGame(Z::ID_CHALGAME_Echo, "echo"));
-    readBox("echo intro");
+    readTheBox("echo intro");
     ASSERT_TRUE(dropOn("tax", E::kTarget));
     play->wait(5);
     backOutOfTheGame(C::ID_ECHO, "echo");
     play->wait(60);  // the drop's late steps fall due over the talk menu
     EXPECT_EQ(play->top(), menu());
     ASSERT_TRUE(challengeToTheGame(Z::ID_CHALGAME_Echo, "echo again"));
-    readBox("echo intro again");
+    readTheBox("echo intro again");
     EXPECT_FALSE(play->find(E::kConfirm)) << "no confirm before an idea";
     ASSERT_TRUE(dropOn("rain", E::kTarget));
     play->wait(60);
@@ -194,7 +185,7 @@ TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin
   {
     ASSERT_TRUE(openTalkMenuUnlocked(C::ID_WEYBRIDGE, "weybridge"));
     ASSERT_TRUE(challengeToTheGame(Z::ID_CHALGAME_Weybridge, "weybridge"));
-    readBox("weybridge intro");
+    readTheBox("weybridge intro");
     play->dragAlong({{-100, 0}, {-40, 0}, {-20, 0}}, 3);
     play->shot("weybridge turned a little");
     EXPECT_FALSE(dynamic_cast<ChalWeybridgeMinigame&>(*gameOf(Z::ID_CHALGAME_Weybridge)).backFound());
@@ -206,7 +197,7 @@ TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin
     play->wait(15);
     play->shot("weybridge settling");
     play->wait(60);
-    readBox("weybridge finding");
+    readTheBox("weybridge finding");
     conversationSolves(C::ID_WEYBRIDGE, "weybridge");
   }
 
@@ -214,7 +205,7 @@ TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin
   {
     ASSERT_TRUE(openTalkMenuUnlocked(C::ID_BURLE, "burle"));
     ASSERT_TRUE(challengeToTheGame(Z::ID_CHALGAME_Burle, "burle"));
-    readBox("burle intro");
+    readTheBox("burle intro");
     play->dragAlong({{-450, 250}, {0, 250}, {450, 250}}, 10);
     play->shot("burle brushed beside the photo");
     EXPECT_DOUBLE_EQ(dynamic_cast<ChalBurleMinigame&>(*gameOf(Z::ID_CHALGAME_Burle)).wornShare(), 0);
