@@ -225,6 +225,9 @@ class AreaMaker {
     for (int f = 1; f <= 10; ++f) b.image(fog, f, mist, "mist", -580 + 40 * std::sin(f * M_PI / 5), -392);
     b.child(ClipBuilder::kMain, 1, fog, "fog");
     addProps(b, Layer::Back, -300);
+    for (const GameLayerArt& puzzle : gameLayers())
+      if (puzzle.areaID == place_.area->id && puzzle.back)
+        puzzle.back(b, [this](PicturePtr p) { return add(Layer::Back, std::move(p)); });
     return b.finish();
   }
 

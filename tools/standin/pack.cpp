@@ -6,6 +6,7 @@
 #include "game/zm_areas.h"
 #include "runtime/core/trace.h"
 #include "tools/common/files.h"
+#include "tools/standin/chal_games.h"
 #include "tools/standin/cogs_board.h"
 #include "tools/standin/drag_puzzles.h"
 #include "tools/standin/investigation.h"
@@ -109,6 +110,8 @@ const std::vector<Generator>& generators() {
       {"closeups", "the desk's, photo's and sound puzzle's sounds", writeCloseups},
       {"dragpuzzles", "the chemistry, hands and costume puzzles' sounds (their boards are game layers)",
        writeDragPuzzles},
+      {"chalgames", "the challenge games: the page's and the photo's movies (movies/puzzles/), sounds",
+       writeChalGames},
   };
   return list;
 }
@@ -122,6 +125,7 @@ const std::vector<GameLayerArt>& gameLayers() {
              physicsPuzzleLayers(),
              closeupLayers(),
              dragPuzzleLayers(),
+             chalGameLayers(),
          })
       all.insert(all.end(), layers.begin(), layers.end());
     return all;

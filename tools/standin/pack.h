@@ -26,6 +26,8 @@ class ZMAreas;
 
 namespace standin {
 
+class ClipBuilder;
+
 // A fault of the pack (a table the pack cannot follow, a file it cannot
 // write); the tool reports it and fails.
 class PackError : public std::runtime_error {
@@ -88,6 +90,9 @@ void runGenerators(Pack& pack, const std::vector<std::string>& only);
 struct GameLayerArt {
   std::uint32_t areaID;
   std::function<std::shared_ptr<VrimClip>(const std::function<int(PicturePtr)>& add)> draw;
+  // What the puzzle adds to its place's back layer, over the scenery (a
+  // picture under a vector board, instructions); none: nothing.
+  std::function<void(ClipBuilder& back, const std::function<int(PicturePtr)>& add)> back = {};
 };
 // Every puzzle's game layer; the areas generator draws each into its
 // place's record. A puzzle task adds its writer's list to it.
