@@ -74,6 +74,7 @@ std::unique_ptr<Application> Application::create(const Options& options, std::st
 
 bool Application::open(const Options& options, std::string& error) {
   headless_ = options.headless;
+  drawWhenRead_ = headless_ && options.drawWhenRead;
   designWidth_ = options.designWidth > 0 ? options.designWidth : 1024;
   designHeight_ = options.designHeight > 0 ? options.designHeight : 683;
   installDir_ = locateInstallDirectory();
@@ -522,7 +523,7 @@ void Application::compose() {
 }
 
 void Application::render() {
-  if (!sdlRenderer_) return;
+  if (!sdlRenderer_ || drawWhenRead_) return;
   compose();
   SDL_RenderPresent(sdlRenderer_);
 }
@@ -541,7 +542,7 @@ bool Application::readComposed(gpu::Bitmap& out) {
   if (!sdlRenderer_) return false;
   // The headless surface holds the last frame; a window's back buffer is
   // not kept once presented, so the stage is composed again.
-  if (headless_)
+  if (headless_ && !drawWhenRead_)
     SDL_SetRenderTarget(sdlRenderer_, nullptr);
   else
     compose();

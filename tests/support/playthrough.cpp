@@ -146,6 +146,8 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   rt::app::HeadlessOptions headless;
   headless.width = options_.width;
   headless.height = options_.height;
+  // Only the pictured steps are drawn (shot()).
+  headless.drawWhenRead = true;
   driver_ = std::make_unique<rt::app::HeadlessDriver>(headless, options_.clock);
   files_ = std::make_unique<rt::app::ExpansionFiles>(options_.assets);
   GameSession::Options session;
