@@ -66,8 +66,10 @@ struct GateParts : GateMinigame {
   }
 };
 
+// Its steps are public: the whole case's chapters (case_script.h) are
+// played by steps of their own that call these.
 class PlaythroughScript : public ::testing::Test {
- protected:
+ public:
   PlaythroughScript() {
     installVideos(standinPack());
     play = std::make_unique<Playthrough>(Playthrough::Options{.assets = standinPack(), .name = scriptName()});
