@@ -224,7 +224,14 @@ int OpenFile::release() {
 
 // ---- Opening and reading
 
-Opened openBeneath(const fs::path& root, std::string_view relative, Cap cap) {
+namespace {
+
+OpenWatcher& openWatcher() {
+  static OpenWatcher watcher;
+  return watcher;
+}
+
+Opened openBeneathUnwatched(const fs::path& root, std::string_view relative, Cap cap) {
   const std::string rel(relative);
   const fs::path file = root / rel.substr(0, rel.find('\0'));
   if (rel.empty() || rel.find('\0') != std::string::npos)
@@ -240,6 +247,16 @@ Opened openBeneath(const fs::path& root, std::string_view relative, Cap cap) {
   ::close(dir);
   if (fd < 0) return openFailure(error, file, root);
   return admit(fd, file, cap);
+}
+
+}  // namespace
+
+void watchOpens(OpenWatcher watcher) { openWatcher() = std::move(watcher); }
+
+Opened openBeneath(const fs::path& root, std::string_view relative, Cap cap) {
+  Opened opened = openBeneathUnwatched(root, relative, cap);
+  if (openWatcher()) openWatcher()(root, relative, opened || opened.fault != Fault::Missing);
+  return opened;
 }
 
 Opened openPath(const fs::path& path, Cap cap) {

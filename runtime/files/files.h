@@ -18,6 +18,7 @@
 // the file between the check and the read.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,14 @@ Read readBeneath(const std::filesystem::path& root, std::string_view relative, C
 // path, links followed, but only a regular file within the cap.
 Opened openPath(const std::filesystem::path& path, Cap cap);
 Read readPath(const std::filesystem::path& path, Cap cap);
+
+// Every file asked for beneath a root, and whether it was there (a file
+// refused for its size or kind was there; one that is not was missing), is
+// told to the one watcher set here; none by default, {} stops it. A run that
+// must ask for no file its asset tree lacks records them.
+using OpenWatcher =
+    std::function<void(const std::filesystem::path& root, std::string_view relative, bool found)>;
+void watchOpens(OpenWatcher watcher);
 
 // "64 MiB", "1 GiB", "300 bytes".
 std::string sizeText(std::uint64_t bytes);

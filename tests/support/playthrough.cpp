@@ -11,6 +11,7 @@
 #include "game/screens/title/headphones_screen.h"
 #include "game/screens/title/title_screen.h"
 #include "runtime/display/stage.h"
+#include "runtime/files/files.h"
 #include "tests/support/game_statics.h"
 
 namespace zmtest {
@@ -149,6 +150,10 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   // Only the pictured steps are drawn (shot()).
   headless.drawWhenRead = true;
   driver_ = std::make_unique<rt::app::HeadlessDriver>(headless, options_.clock);
+  if (options_.contactSheet) sheet_ = std::make_unique<ContactSheet>(ContactSheet::Options{});
+  rt::files::watchOpens([this](const fs::path& root, std::string_view relative, bool found) {
+    recordOpen(root / relative, found);
+  });
   files_ = std::make_unique<rt::app::ExpansionFiles>(options_.assets);
   GameSession::Options session;
   session.audioDevice = false;
@@ -156,11 +161,34 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
 }
 
 Playthrough::~Playthrough() {
+  rt::files::watchOpens({});
+  // A run that failed half-way leaves its sheet too.
+  std::string error;
+  if (sheet_ && sheet_->size() > 0 && !sheet_->write(shots_ / "contact-sheet.png", error))
+    ADD_FAILURE() << error;
   session_.reset();
   files_.reset();
   driver_.reset();
   resetGameStatics();
   store_.reset();
+}
+
+// ---- What the run read.
+
+void Playthrough::recordOpen(const fs::path& file, bool found) {
+  // The cutscenes are played from copies under the install directory; the
+  // pack holds them under the same folder name.
+  const fs::path videos = driver_->app().installDirectory() / "assets-vid-flv";
+  const fs::path normal = file.lexically_normal();
+  std::string name;
+  for (const fs::path& root : {options_.assets, videos}) {
+    const fs::path relative = normal.lexically_relative(root.lexically_normal());
+    if (relative.empty() || *relative.begin() == "..") continue;
+    name =
+        root == videos ? (fs::path("assets-vid-flv") / relative).generic_string() : relative.generic_string();
+    break;
+  }
+  if (!name.empty()) (found ? assetsRead_ : assetsMissed_).insert(name);
 }
 
 // ---- Time.
@@ -381,7 +409,10 @@ fs::path Playthrough::shot(std::string_view step) {
   std::snprintf(number, sizeof number, "%02d-", ++shotCount_);
   const fs::path file = shots_ / (number + std::string(step) + ".png");
   std::string error;
-  if (!driver_->saveScreenshot(file, error)) ADD_FAILURE() << "no picture " << file << ": " << error;
+  const rt::gpu::Bitmap picture = driver_->screenshot();
+  if (picture.empty() || !rt::gpu::writePng(file, picture, error))
+    ADD_FAILURE() << "no picture " << file << ": " << (picture.empty() ? "cannot read the stage" : error);
+  if (sheet_) sheet_->add(picture);
   return file;
 }
 

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -39,6 +40,7 @@
 #include "runtime/app/headless.h"
 #include "runtime/core/geom.h"
 #include "runtime/display/display_object.h"
+#include "tests/support/contact_sheet.h"
 #include "tests/support/scratch_store.h"
 
 namespace zmtest {
@@ -55,6 +57,9 @@ class Playthrough {
     // The program's manual clock when the test has one (a CoreFixture's);
     // none: the driver installs its own.
     std::shared_ptr<rt::ManualClock> clock;
+    // Every picture also goes small onto one sheet, written as
+    // build/shots/<name>/contact-sheet.png when the run ends.
+    bool contactSheet = false;
   };
 
   // Where an object was found: the list that holds it and its rectangle in
@@ -159,6 +164,13 @@ class Playthrough {
   // shots of the run) and gives its path.
   std::filesystem::path shot(std::string_view step);
 
+  // ---- What the run read. Every file the game asked for in the asset tree
+  // (and the cutscenes under the install directory's "assets-vid-flv/",
+  // named as the pack names them), as relative paths: those it found and
+  // those that were not there.
+  const std::set<std::string>& assetsRead() const { return assetsRead_; }
+  const std::set<std::string>& assetsMissed() const { return assetsMissed_; }
+
   // ---- What is there.
   ScreenManager& manager() const;
   std::shared_ptr<AbstractScreen> top() const;
@@ -174,11 +186,14 @@ class Playthrough {
   std::optional<Found> findOnVector(std::string_view path) const;
   std::optional<Found> findOnGpu(std::string_view path) const;
   rt::Point windowToDesign(rt::Point window) const;
+  void recordOpen(const std::filesystem::path& file, bool found);
 
   Options options_;
   std::filesystem::path shots_;
   std::unique_ptr<ScratchStore> store_;
   int shotCount_ = 0;
+  std::set<std::string> assetsRead_, assetsMissed_;
+  std::unique_ptr<ContactSheet> sheet_;
   std::unique_ptr<rt::app::HeadlessDriver> driver_;
   std::unique_ptr<rt::app::ExpansionFiles> files_;
   std::unique_ptr<GameSession> session_;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/hostile_files.h"
 
@@ -132,6 +134,23 @@ INSTANTIATE_TEST_SUITE_P(ByKernelAndByRealPath, FilesBeneath, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) {
                            return p.param ? "kernel" : "realPath";
                          });
+
+TEST_P(FilesBeneath, theWatcherHearsOfEveryFileAskedForAndWhetherItWasThere) {
+  std::vector<std::pair<std::string, bool>> heard;
+  rt::files::watchOpens([&](const fs::path& at, std::string_view relative, bool found) {
+    EXPECT_EQ(at, root);
+    heard.emplace_back(std::string(relative), found);
+  });
+  rt::files::readBeneath(root, "a.txt", kSmall);
+  rt::files::readBeneath(root, "nothing.txt", kSmall);
+  rt::files::readBeneath(root, "big", kSmall);     // there, but over the cap
+  rt::files::openBeneath(root, "folder", kSmall);  // there, but no file
+  rt::files::watchOpens({});
+  rt::files::readBeneath(root, "sub/b.txt", kSmall);  // nobody listens any more
+  const std::vector<std::pair<std::string, bool>> expected{
+      {"a.txt", true}, {"nothing.txt", false}, {"big", true}, {"folder", true}};
+  EXPECT_EQ(heard, expected);
+}
 
 TEST(FilesByPath, followsLinksButReadsOnlyRegularFilesWithinTheCap) {
   zmtest::ScratchFolder scratch;

@@ -35,6 +35,18 @@ class CaseScript : public PlaythroughScript {
   // keep the player where they are or send them elsewhere), or none.
   std::shared_ptr<Area> travelTo(std::uint32_t areaID);
 
+  // ---- Checks between the stretches.
+  // From a main area: quits to the title and checks slot 1 as the title
+  // draws it (challenges, completion, the area) against the slot read back
+  // from the store's file on disk, which must be in `chapter`; then
+  // continues the slot, back to the area it was saved in. False when a step
+  // could not be done.
+  bool checkTheSlotAtTheTitle(int chapter, const std::string& step);
+  // Every file the run asked for was in the pack, and every file of the
+  // pack was read or is listed unused with its reason
+  // (standin::unusedFiles()).
+  void expectThePackWhole() const;
+
   // ---- The stretches of the case (table above).
   bool chapterOne();
   bool museumTreehouseAndTent();
