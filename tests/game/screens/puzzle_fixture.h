@@ -29,6 +29,7 @@
 #include "game/screens/minigames/photo_minigame.h"
 #include "game/screens/minigames/sound_minigame.h"
 #include "tests/framework/screens/area/area_play_fixture.h"
+#include "tests/support/pointer_steps.h"
 
 namespace zmtest {
 
@@ -66,8 +67,12 @@ class OpenSound : public SoundMinigame {
   rt::Point at(int n) const { return *_positionLookup.at(cardPath(n)); }
 };
 
-class PuzzleTest : public AreaPlayTest {
+class PuzzleTest : public AreaPlayTest, public PointerSteps {
  protected:
+  using AreaPlayTest::tap;
+  using PointerSteps::tap;
+  rt::app::HeadlessDriver& pointerDriver() override { return stage->driver; }
+  void runPointerFrames(int n) override { runFrames(n); }
   static constexpr std::uint32_t kParent = 1;
   static constexpr std::uint32_t kCart = 101, kDesk = 103, kPhoto = 212, kSound = 214;
   static constexpr const char* kPuzzleBox = "centralboxes/CentralBoxPuzzle.json";
@@ -164,19 +169,6 @@ class PuzzleTest : public AreaPlayTest {
                   {buttonOf(image(5, "up"), image(5, "over"), image(5, "down"))});
   }
 
-  // Pointer input at design coordinates, each handled in the next frame.
-  void press(rt::Point at) {
-    stage->driver.pointerDown(at.x, at.y);
-    runFrames(1);
-  }
-  void moveTo(rt::Point at) {
-    stage->driver.pointerMove(at.x, at.y);
-    runFrames(1);
-  }
-  void release(rt::Point at) {
-    stage->driver.pointerUp(at.x, at.y);
-    runFrames(1);
-  }
   // A press, a move to the end point and a release there, a frame each.
   void dragTo(rt::Point from, rt::Point to) {
     press(from);

@@ -28,6 +28,7 @@
 #include "library/vrim/player/vrim_player_controller.h"
 #include "tests/game/tables/tables_fixture.h"
 #include "tests/support/area_fixtures.h"
+#include "tests/support/pointer_steps.h"
 #include "tests/support/recording_mixer.h"
 #include "tests/tools/standin/standin_fixture.h"
 
@@ -44,9 +45,11 @@ struct Parts : AreaScreen {
   static std::shared_ptr<CentralBox> box(AreaScreen& s) { return s.*(&Parts::_examineBox); }
 };
 
-class ChalGames : public StandinFixture {
+class ChalGames : public StandinFixture, public PointerSteps {
  public:
-  ChalGames() {
+  rt::app::HeadlessDriver& pointerDriver() override { return stage->driver; }
+  void runPointerFrames(int n) override { runFrames(n); }
+  ChalGames() : PointerSteps({.arriveFirst = true}) {
     rt::display::resetDisplayServices();
     ResizableStage::resetStatics();
     VrimPlayerController::reset();
@@ -144,29 +147,6 @@ class ChalGames : public StandinFixture {
     return img ? rt::Point{img->x(), img->y()} : rt::Point{};
   }
 
-  void press(rt::Point p) {
-    stage->driver.pointerMove(p.x, p.y);
-    stage->driver.pointerDown(p.x, p.y);
-    runFrames(1);
-  }
-  void moveTo(rt::Point p) {
-    stage->driver.pointerMove(p.x, p.y);
-    runFrames(1);
-  }
-  void release(rt::Point p) {
-    stage->driver.pointerUp(p.x, p.y);
-    runFrames(1);
-  }
-  void tap(rt::Point p) {
-    press(p);
-    release(p);
-  }
-  void drag(rt::Point from, rt::Point to, int steps = 4) {
-    press(from);
-    for (int i = 1; i <= steps; ++i)
-      moveTo({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
-    release(to);
-  }
   // A picture grabbed at its middle and dropped with its middle on `at`.
   void dropOn(const std::string& path, rt::Point at) { drag(middleOf(path), at); }
   // The menu bar's back button.

@@ -26,6 +26,7 @@
 #include "library/vrim/player/vrim_player_controller.h"
 #include "tests/game/tables/tables_fixture.h"
 #include "tests/support/area_fixtures.h"
+#include "tests/support/pointer_steps.h"
 #include "tests/support/recording_mixer.h"
 #include "tests/tools/standin/standin_fixture.h"
 
@@ -42,9 +43,12 @@ struct Parts : AreaScreen {
   static std::shared_ptr<CentralBox> box(AreaScreen& s) { return s.*(&Parts::_examineBox); }
 };
 
-class SmallPuzzles : public StandinFixture {
+class SmallPuzzles : public StandinFixture, public PointerSteps {
  public:
-  SmallPuzzles() { fresh(); }
+  rt::app::HeadlessDriver& pointerDriver() override { return stage->driver; }
+  void runPointerFrames(int n) override { runFrames(n); }
+  // A finger lands where it presses; a release's snap runs a second frame.
+  SmallPuzzles() : PointerSteps({.arriveFirst = true, .framesAfterRelease = 2}) { fresh(); }
   ~SmallPuzzles() override { tearDown(); }
 
   // A fresh case on a fresh stage.
@@ -143,30 +147,7 @@ class SmallPuzzles : public StandinFixture {
   }
 
   // Pointer input at design points, each handled in the next frame.
-  void press(rt::Point p) {
-    stage->driver.pointerMove(p.x, p.y);
-    stage->driver.pointerDown(p.x, p.y);
-    runFrames(1);
-  }
-  void moveTo(rt::Point p) {
-    stage->driver.pointerMove(p.x, p.y);
-    runFrames(1);
-  }
-  void release(rt::Point p) {
-    stage->driver.pointerUp(p.x, p.y);
-    runFrames(2);
-  }
-  void tap(rt::Point p) {
-    press(p);
-    release(p);
-  }
   // Grabs at `from` and moves in steps to `to`, where it lets go.
-  void drag(rt::Point from, rt::Point to, int steps = 4) {
-    press(from);
-    for (int i = 1; i <= steps; ++i)
-      moveTo({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
-    release(to);
-  }
   // The piece grabbed at its middle and dropped with its position at `at`.
   void dragPositionTo(const std::string& path, rt::Point at) {
     const rt::Point grab = middleOf(path), pos = positionOf(path);

@@ -17,6 +17,7 @@
 #include "tests/framework/data/case_tables.h"
 #include "tests/support/area_fixtures.h"
 #include "tests/support/memory_asset_source.h"
+#include "tests/support/pointer_steps.h"
 #include "tests/support/recording_mixer.h"
 #include "tests/support/test_support.h"
 #include "tests/support/vrim_fixtures.h"
@@ -60,8 +61,10 @@ class TestCogs : public CogsMinigame {
   }
 };
 
-class Cogs : public CoreFixture {
+class Cogs : public CoreFixture, public PointerSteps {
  protected:
+  rt::app::HeadlessDriver& pointerDriver() override { return stage->driver; }
+  void runPointerFrames(int n) override { runFrames(n); }
   static constexpr std::uint32_t kBridge = ZMAreas::ID_AREA_H_Bridge, kPuzzle = ZMAreas::ID_MINIGAME_Cogs,
                                  kTreehouse = ZMAreas::ID_AREA_K_Treehouse;
 
@@ -127,18 +130,6 @@ class Cogs : public CoreFixture {
     settle();
     ASSERT_TRUE(game->isRunning);
     ASSERT_EQ(game->_cogs.size(), std::size(CogsMinigame::kCogs));
-  }
-  void press(Point p) {
-    stage->driver.pointerDown(p.x, p.y);
-    runFrames(1);
-  }
-  void moveTo(Point p) {
-    stage->driver.pointerMove(p.x, p.y);
-    runFrames(1);
-  }
-  void release(Point p) {
-    stage->driver.pointerUp(p.x, p.y);
-    runFrames(1);
   }
   void drag(Point from, Point to) {
     press(from);

@@ -27,6 +27,7 @@
 #include "tests/library/audio/audio_fixture.h"
 #include "tests/support/area_fixtures.h"
 #include "tests/support/memory_asset_source.h"
+#include "tests/support/pointer_steps.h"
 #include "tests/support/recording_mixer.h"
 #include "tests/support/test_support.h"
 #include "tests/support/vrim_fixtures.h"
@@ -86,8 +87,10 @@ class SlowScreen : public AbstractScreen {
   bool loading = false;
 };
 
-class DragPuzzleTest : public CoreFixture {
+class DragPuzzleTest : public CoreFixture, public PointerSteps {
  public:
+  rt::app::HeadlessDriver& pointerDriver() override { return stage->driver; }
+  void runPointerFrames(int n) override { runFrames(n); }
   using CoreFixture::runFrames;
   static constexpr const char* kBoxMovie = "centralboxes/CentralBoxPuzzle.json";
 
@@ -201,18 +204,6 @@ class DragPuzzleTest : public CoreFixture {
     settle();
   }
 
-  void press(rt::Point p) {
-    stage->driver.pointerDown(p.x, p.y);
-    runFrames(1);
-  }
-  void moveTo(rt::Point p) {
-    stage->driver.pointerMove(p.x, p.y);
-    runFrames(1);
-  }
-  void release(rt::Point p) {
-    stage->driver.pointerUp(p.x, p.y);
-    runFrames(1);
-  }
   void drag(rt::Point from, rt::Point to) {
     press(from);
     moveTo({(from.x + to.x) / 2, (from.y + to.y) / 2});

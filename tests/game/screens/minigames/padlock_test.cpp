@@ -18,6 +18,7 @@
 #include "tests/framework/data/case_tables.h"
 #include "tests/support/area_fixtures.h"
 #include "tests/support/memory_asset_source.h"
+#include "tests/support/pointer_steps.h"
 #include "tests/support/recording_mixer.h"
 #include "tests/support/test_support.h"
 #include "tests/support/vrim_fixtures.h"
@@ -78,8 +79,10 @@ class TestPadlock : public PadlockMinigame {
   }
 };
 
-class Padlock : public CoreFixture {
+class Padlock : public CoreFixture, public PointerSteps {
  protected:
+  rt::app::HeadlessDriver& pointerDriver() override { return stage->driver; }
+  void runPointerFrames(int n) override { runFrames(n); }
   static constexpr std::uint32_t kProtest = ZMAreas::ID_AREA_D_Protest, kTent = ZMAreas::ID_CLOSEUP_Tent,
                                  kPuzzle = ZMAreas::ID_MINIGAME_Padlock;
 
@@ -133,18 +136,6 @@ class Padlock : public CoreFixture {
   }
   // Where a press takes wheel i (1 to 4).
   static rt::Point wheelPoint(int i) { return {kLeft + kWheelStep * (i - 1) + 31, kTop + 30}; }
-  void press(rt::Point p) {
-    stage->driver.pointerDown(p.x, p.y);
-    runFrames(1);
-  }
-  void moveTo(rt::Point p) {
-    stage->driver.pointerMove(p.x, p.y);
-    runFrames(1);
-  }
-  void release(rt::Point p) {
-    stage->driver.pointerUp(p.x, p.y);
-    runFrames(1);
-  }
   // Drags wheel i sideways by dx in steps of at most 20, and lets go.
   void dragWheel(int i, double dx) {
     const rt::Point at = wheelPoint(i);
