@@ -30,6 +30,7 @@
 #include "tests/support/area_fixtures.h"
 #include "tests/support/pointer_steps.h"
 #include "tests/support/recording_mixer.h"
+#include "tests/tools/standin/case_stage.h"
 #include "tests/tools/standin/standin_fixture.h"
 
 namespace {
@@ -49,26 +50,8 @@ class ChalGames : public StandinFixture, public PointerSteps {
  public:
   rt::app::HeadlessDriver& pointerDriver() override { return stage->driver; }
   void runPointerFrames(int n) override { runFrames(n); }
-  ChalGames() : PointerSteps({.arriveFirst = true}) {
-    rt::display::resetDisplayServices();
-    ResizableStage::resetStatics();
-    VrimPlayerController::reset();
-    AreaScreen::resetStatics();
-    Audio::sfx = std::make_shared<AudioTrack>(std::make_shared<ZMSfx>());
-    Audio::music = std::make_shared<AudioTrack>(std::make_shared<ZMMusic>(), 0.7);
-    Audio::ambient = std::make_shared<AudioTrack>(std::make_shared<ZMEnvironment>(), 0.4);
-    stage = std::make_unique<AreaStage>(1024, 683, clock);
-    areas = buildCase().areas;
-  }
-  ~ChalGames() override {
-    stage.reset();
-    clearCase();
-    AreaScreen::resetStatics();
-    VrimPlayerController::reset();
-    Audio::reset();
-    ResizableStage::resetStatics();
-    rt::display::resetDisplayServices();
-  }
+  ChalGames() : PointerSteps({.arriveFirst = true}) { openCaseStage(clock, stage, areas); }
+  ~ChalGames() override { closeCaseStage(stage); }
 
   ScreenManager& manager() const { return *stage->manager; }
   void settle() {

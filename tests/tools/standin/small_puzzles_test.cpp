@@ -28,6 +28,7 @@
 #include "tests/support/area_fixtures.h"
 #include "tests/support/pointer_steps.h"
 #include "tests/support/recording_mixer.h"
+#include "tests/tools/standin/case_stage.h"
 #include "tests/tools/standin/standin_fixture.h"
 
 namespace {
@@ -54,25 +55,9 @@ class SmallPuzzles : public StandinFixture, public PointerSteps {
   // A fresh case on a fresh stage.
   void fresh() {
     tearDown();
-    rt::display::resetDisplayServices();
-    ResizableStage::resetStatics();
-    VrimPlayerController::reset();
-    AreaScreen::resetStatics();
-    Audio::sfx = std::make_shared<AudioTrack>(std::make_shared<ZMSfx>());
-    Audio::music = std::make_shared<AudioTrack>(std::make_shared<ZMMusic>(), 0.7);
-    Audio::ambient = std::make_shared<AudioTrack>(std::make_shared<ZMEnvironment>(), 0.4);
-    stage = std::make_unique<AreaStage>(1024, 683, clock);
-    areas = buildCase().areas;
+    openCaseStage(clock, stage, areas);
   }
-  void tearDown() {
-    stage.reset();
-    clearCase();
-    AreaScreen::resetStatics();
-    VrimPlayerController::reset();
-    Audio::reset();
-    ResizableStage::resetStatics();
-    rt::display::resetDisplayServices();
-  }
+  void tearDown() { closeCaseStage(stage); }
 
   void frames(int n) { runFrames(n); }
   void settle() {

@@ -21,6 +21,7 @@
 #include "tests/game/tables/tables_fixture.h"
 #include "tests/support/area_fixtures.h"
 #include "tests/support/recording_mixer.h"
+#include "tests/tools/standin/case_stage.h"
 #include "tests/tools/standin/standin_fixture.h"
 
 namespace {
@@ -72,29 +73,13 @@ struct DoorParts : DoorMinigame {
 class StandinPhysics : public StandinFixture {
  protected:
   StandinPhysics() {
-    rt::display::resetDisplayServices();
-    ResizableStage::resetStatics();
-    VrimPlayerController::reset();
-    AreaScreen::resetStatics();
     AreaPhysicsData::resetStatics();
     clearCase();
     Audio::reset();
-    Audio::sfx = std::make_shared<AudioTrack>(std::make_shared<ZMSfx>());
-    Audio::music = std::make_shared<AudioTrack>(std::make_shared<ZMMusic>(), 0.7);
-    Audio::ambient = std::make_shared<AudioTrack>(std::make_shared<ZMEnvironment>(), 0.4);
     AssetManager::setAssetSource(pack);
-    stage = std::make_unique<AreaStage>(1024, 683, clock);
-    areas = buildCase().areas;
+    openCaseStage(clock, stage, areas);
   }
-  ~StandinPhysics() override {
-    stage.reset();
-    clearCase();
-    AreaScreen::resetStatics();
-    VrimPlayerController::reset();
-    Audio::reset();
-    ResizableStage::resetStatics();
-    rt::display::resetDisplayServices();
-  }
+  ~StandinPhysics() override { closeCaseStage(stage); }
 
   template <class Screen>
   std::shared_ptr<Screen> show(std::uint32_t areaID) {

@@ -1,0 +1,47 @@
+#pragma once
+// The case built from its tables on a stage of its own, with the game's
+// audio tracks: what a test of the pack's screens stands on.
+//
+//   openCaseStage(clock, stage, areas);   // in the fixture's constructor
+//   ...                                   // areas->byID(id)->screen, stage->manager
+//   closeCaseStage(stage);                // in its destructor
+#include <memory>
+
+#include "game/zm_environment.h"
+#include "game/zm_music.h"
+#include "game/zm_sfx.h"
+#include "library/audio/audio.h"
+#include "library/vrim/player/vrim_player_controller.h"
+#include "tests/game/tables/tables_fixture.h"
+#include "tests/support/area_fixtures.h"
+
+namespace zmtest {
+
+// The statics a screen of the pack reads set afresh (display services,
+// stage scaling, Vrim controllers, the area screens' statics, the game's
+// three audio tracks), then the stage made and the case built.
+inline void openCaseStage(const std::shared_ptr<rt::ManualClock>& clock, std::unique_ptr<AreaStage>& stage,
+                          std::shared_ptr<ZMAreas>& areas) {
+  rt::display::resetDisplayServices();
+  ResizableStage::resetStatics();
+  VrimPlayerController::reset();
+  AreaScreen::resetStatics();
+  Audio::sfx = std::make_shared<AudioTrack>(std::make_shared<ZMSfx>());
+  Audio::music = std::make_shared<AudioTrack>(std::make_shared<ZMMusic>(), 0.7);
+  Audio::ambient = std::make_shared<AudioTrack>(std::make_shared<ZMEnvironment>(), 0.4);
+  stage = std::make_unique<AreaStage>(1024, 683, clock);
+  areas = buildCase().areas;
+}
+
+// The stage gone, the case cleared and every static above reset.
+inline void closeCaseStage(std::unique_ptr<AreaStage>& stage) {
+  stage.reset();
+  clearCase();
+  AreaScreen::resetStatics();
+  VrimPlayerController::reset();
+  Audio::reset();
+  ResizableStage::resetStatics();
+  rt::display::resetDisplayServices();
+}
+
+}  // namespace zmtest
