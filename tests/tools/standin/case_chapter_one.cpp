@@ -35,6 +35,7 @@
 #include "tests/tools/standin/case_script.h"
 #include "tests/tools/standin/chapter_one_steps.h"
 #include "tests/tools/standin/small_puzzle_play.h"
+#include "tools/standin/fact_table.h"
 
 namespace zmtest {
 
@@ -129,7 +130,8 @@ bool afterTheTalk(CaseScript& s, const std::shared_ptr<Area>& where, const std::
 }
 
 // The first meeting of a suspect standing in the area on top: the tap on
-// them, their conversation 1 played through, and what follows it.
+// them, their conversation 1 played through (every fact it says found),
+// and what follows it.
 bool meet(CaseScript& s, std::uint32_t charID, std::uint32_t areaID) {
   const auto who = person(charID);
   const std::string step = "meeting " + who->name;
@@ -142,6 +144,12 @@ bool meet(CaseScript& s, std::uint32_t charID, std::uint32_t areaID) {
   s.play->shot(step);
   if (!s.playConversation() || !afterTheTalk(s, place(areaID), step)) return false;
   EXPECT_TRUE(who->hasFound) << who->name << " met";
+  // The pack gives each suspect's meeting facts of their own.
+  const auto said = standin::markersInTalk(charID, Conversations::INTRO);
+  EXPECT_FALSE(said.empty()) << step << " says no fact";
+  for (const standin::Fact& f : said)
+    EXPECT_TRUE(f.id == charID && who->info.get(f.number - 1))
+        << standin::markerName(f) << ", said in " << step;
   return true;
 }
 
@@ -229,15 +237,17 @@ bool CaseScript::chapterOne() {
 
 namespace {
 
-// A record's flag in a slot on disk (slots keep records by row).
-bool savedFlag(const std::optional<std::vector<SavedObject>>& rows, const DataList& list, std::uint32_t id,
-               const std::string& field) {
-  for (std::size_t row = 0; rows && row < list.items().size() && row < rows->size(); ++row) {
-    if (list.items()[row]->id != id) continue;
-    const SavedValue* v = (*rows)[row].find(field);
-    return v && std::holds_alternative<bool>(*v) && std::get<bool>(*v);
-  }
-  return false;
+// A field of a record in a slot on disk (slots keep records by row), or
+// none.
+const SavedValue* savedField(const std::optional<std::vector<SavedObject>>& rows, const DataList& list,
+                             std::uint32_t id, const std::string& field) {
+  for (std::size_t row = 0; rows && row < list.items().size() && row < rows->size(); ++row)
+    if (list.items()[row]->id == id) return (*rows)[row].find(field);
+  return nullptr;
+}
+template <class Value>
+bool savedIs(const SavedValue* v, Value value) {
+  return v && std::holds_alternative<Value>(*v) && std::get<Value>(*v) == value;
 }
 
 }  // namespace
@@ -256,8 +266,8 @@ TEST_F(CaseScript, chapterOneFromTheDockToChapterTwoInTheCafe) {
   EXPECT_TRUE(place(A::ID_AREA_L_Outside_Office)->info.get(1)) << "the outside office's note";
 
   // Met so far: the five suspects of the park; Folder and Weybridge not.
-  for (std::uint32_t id : {C::ID_SALLY, C::ID_ECHO, C::ID_HARPER, C::ID_VANDEPEER, C::ID_BURLE})
-    EXPECT_TRUE(person(id)->hasFound) << person(id)->name;
+  const std::uint32_t met[] = {C::ID_SALLY, C::ID_ECHO, C::ID_HARPER, C::ID_VANDEPEER, C::ID_BURLE};
+  for (std::uint32_t id : met) EXPECT_TRUE(person(id)->hasFound) << person(id)->name;
   for (std::uint32_t id : {C::ID_FOLDER, C::ID_WEYBRIDGE})
     EXPECT_FALSE(person(id)->hasFound) << person(id)->name;
   // Only Echo's challenge is open: her meeting gave what it asks.
@@ -265,17 +275,20 @@ TEST_F(CaseScript, chapterOneFromTheDockToChapterTwoInTheCafe) {
     EXPECT_NE(person(id)->challengeStatus, Char::CHAL_FOUND) << person(id)->name;
   EXPECT_EQ(person(C::ID_ECHO)->challengeStatus, Char::CHAL_FOUND);
 
-  // The cafe's arrival saved it all.
+  // The arrivals saved it all.
   const auto slot = slotOnDisk(1);
   ASSERT_TRUE(slot);
   EXPECT_EQ(slot->storyChapter, 2);
   EXPECT_EQ(slot->areaCurrent, static_cast<std::int32_t>(cafe->id));
   for (std::uint32_t id : clues)
-    EXPECT_TRUE(savedFlag(slot->clueData, *GameData::clueList, id, "hasFound"))
+    EXPECT_TRUE(savedIs(savedField(slot->clueData, *GameData::clueList, id, "hasFound"), true))
         << "clue " << id << " on disk";
-  for (std::uint32_t id : {C::ID_SALLY, C::ID_ECHO, C::ID_HARPER, C::ID_VANDEPEER, C::ID_BURLE})
-    EXPECT_TRUE(savedFlag(slot->charData, *GameData::charList, id, "hasFound"))
+  for (std::uint32_t id : met)
+    EXPECT_TRUE(savedIs(savedField(slot->charData, *GameData::charList, id, "hasFound"), true))
         << person(id)->name << " on disk";
+  EXPECT_TRUE(savedIs(savedField(slot->charData, *GameData::charList, C::ID_ECHO, "challengeStatus"),
+                      Char::CHAL_FOUND))
+      << "Echo's challenge open, on disk";
 }
 
 }  // namespace zmtest
