@@ -22,6 +22,7 @@
 #include "game/zm_areas.h"
 #include "game/zm_clues.h"
 #include "runtime/display/movie_clip.h"
+#include "tests/tools/standin/chapter_one_steps.h"
 #include "tests/tools/standin/playthrough_script.h"
 #include "tools/standin/closeup_art.h"
 
@@ -88,25 +89,7 @@ TEST_F(CloseupsPlaythrough, cartDeskFilmCluePhotoAndSoundPuzzle) {
   ASSERT_TRUE(openFromTheArea(ZMAreas::ID_AREA_J_Giftshop, "giftshop"));
   const auto cart = openFromTheArea(ZMAreas::ID_CLOSEUP_Cart, "cart");
   ASSERT_TRUE(cart);
-  const auto page12 = Playthrough::hotspotOf(ZMAreas::ID_CLOSEUP_Cart, {CartCloseup::kVideoPage});
-  ASSERT_TRUE(page12);
-  play->tapAt(*page12);
-  play->wait(12);
-  play->shot("cart page 12");
-  ASSERT_TRUE(play->tap("next"));
-  ASSERT_TRUE(play->waitForScreen<VideoScreen>());
-  play->wait(45);
-  play->shot("costume head video");
-  ASSERT_TRUE(play->waitForScreen(cart, 400));
-  play->wait(5);
-  play->shot("cart after the video: page 13");
-  EXPECT_TRUE(clue(ZMClues::ID_HEAD_PIECE)->hasFound) << "the marker of page 13";
-  ASSERT_TRUE(next(3, "cart pages 13 to 15"));
-  afterTheBox();
-  ASSERT_TRUE(play->tap("backButton"));
-  ASSERT_TRUE(play->waitForScreen<MenuClueScreen>());
-  play->wait(20);
-  play->shot("back in the giftshop: the head piece's page");
+  ASSERT_TRUE(ChapterOneSteps{*play}.lookIntoTheCart());
   ASSERT_TRUE(backToAnArea());
   EXPECT_EQ(play->top(), screenOf(ZMAreas::ID_AREA_J_Giftshop));
   play->shot("back in the giftshop");

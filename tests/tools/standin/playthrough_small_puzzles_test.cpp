@@ -10,6 +10,7 @@
 #include "framework/data/game_data.h"
 #include "game/zm_areas.h"
 #include "game/zm_clues.h"
+#include "tests/tools/standin/chapter_one_steps.h"
 #include "tests/tools/standin/playthrough_script.h"
 #include "tests/tools/standin/small_puzzle_play.h"
 
@@ -33,36 +34,14 @@ TEST_F(SmallPuzzlesPlaythrough, lockpickReedsKeyFootprintAndBinSolvedFromTheirAr
 
   // The lock-pick: the right weed, its pages, the game ends by itself and
   // the pick's page opens over the outside office.
+  ChapterOneSteps steps{*play};
   ASSERT_TRUE(puzzles.open(ZMAreas::ID_MINIGAME_Lockpick));
-  ASSERT_TRUE(puzzles.readBox("lock-pick instructions"));
-  play->shot("lock-pick");
-  ASSERT_TRUE(play->tap(LockpickMinigame::kRightWeed));
-  play->wait(3);
-  ASSERT_TRUE(play->tap("next"));  // leaving page 5 breaks the vines
-  play->wait(3);
-  play->shot("lock-pick vines broken");
-  ASSERT_TRUE(puzzles.readBox("lock-pick result"));
-  EXPECT_TRUE(found(ZMClues::ID_LOCK_PICK));
-  ASSERT_TRUE(puzzles.closeCluePage("lock-pick"));
+  ASSERT_TRUE(steps.pickTheLock());
   ASSERT_TRUE(play->waitForScreen(outside));
 
   // The reeds: each turned aside round its foot, right to left.
   ASSERT_TRUE(puzzles.open(ZMAreas::ID_MINIGAME_Reeds));
-  ASSERT_TRUE(puzzles.readBox("reeds instructions"));
-  for (int n = ReedsMinigame::kReedCount; n >= 1; --n) {
-    const auto reed = play->find(ReedsMinigame::reedPath(n));
-    ASSERT_TRUE(reed) << n;
-    const rt::Point foot{reed->middle().x, reed->design.y + reed->design.height};
-    play->dragAlong(Playthrough::arc(foot, 200, -std::numbers::pi / 2, -std::numbers::pi / 2 + 0.6, 4));
-  }
-  play->wait(3);
-  play->shot("reeds turned");
-  ASSERT_TRUE(play->find("next")) << "the flippers' page";
-  ASSERT_TRUE(puzzles.readBox("reeds flippers"));
-  EXPECT_TRUE(found(ZMClues::ID_FLIPPERS));
-  play->shot("reeds solved");
-  ASSERT_TRUE(play->tap("backButton"));
-  ASSERT_TRUE(puzzles.closeCluePage("reeds"));
+  ASSERT_TRUE(steps.turnTheReeds());
   ASSERT_TRUE(play->waitForScreen(outside));
 
   // The footprints in the woods: each print onto its outline.

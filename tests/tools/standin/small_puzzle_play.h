@@ -54,11 +54,13 @@ struct SmallPuzzlePlay {
     return true;
   }
 
-  // The bin from the cafe: the rubbish dragged from the top of the pile
-  // out to a ring round the middle, then the finding pages.
-  bool solveBin() {
+  // The bin from the cafe: opened, then cleared (below).
+  bool solveBin() { return open(ZMAreas::ID_MINIGAME_Bin) && clearTheBin(); }
+  // The bin on top: the rubbish dragged from the top of the pile out to a
+  // ring round the middle, then the finding pages; back.
+  bool clearTheBin() {
     using B = BinMinigame;
-    if (!open(ZMAreas::ID_MINIGAME_Bin) || !readBox("bin instructions")) return false;
+    if (!readBox("bin instructions")) return false;
     for (int n = B::kPieceCount; n >= 1; --n) {
       const double a = n * 2 * std::numbers::pi / B::kPieceCount;
       if (!play.drag(B::piecePath(n), rt::Point{290 * std::cos(a), 260 * std::sin(a)})) return false;
