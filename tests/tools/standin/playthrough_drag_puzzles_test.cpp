@@ -12,9 +12,9 @@
 #include "framework/screens/talking/talking_options_screen.h"
 #include "game/screens/minigames/chem_minigame.h"
 #include "game/screens/minigames/costume_minigame.h"
-#include "game/screens/minigames/hands_minigame.h"
 #include "game/zm_chars.h"
 #include "game/zm_clues.h"
+#include "tests/tools/standin/places_steps.h"
 #include "tests/tools/standin/playthrough_script.h"
 
 namespace {
@@ -51,7 +51,7 @@ class DragPuzzlePlaythrough : public PlaythroughScript {
     play->wait(6);  // the screen takes touches again 100 ms after the box
     return true;
   }
-  void waitMs(double ms) { play->wait(static_cast<int>(ms / rt::FRAME_MS) + 2); }
+  void waitMs(double ms) { zmtest::waitMs(*play, ms); }
 
   // The chemistry test from its first page: the sample poured and tapped,
   // page 4, the ingredients dropped and tapped; the answer's first page.
@@ -138,22 +138,12 @@ TEST_F(DragPuzzlePlaythrough, showWeybridgeTheLeggingsAndThePokerAndTestThem) {
 }
 
 TEST_F(DragPuzzlePlaythrough, putTheMuseumsHandsInOrder) {
-  using H = HandsMinigame;
   ASSERT_TRUE(newGameToTheDock());
   // STAND-IN: the museum (behind the door puzzle), then its page 8, which
   // replaces the museum by the hands display.
   ASSERT_TRUE(goTo(screenOf(A::ID_AREA_N_Museum), "museum"));
   ASSERT_TRUE(goTo(screenOf(A::ID_MINIGAME_Hands), "hands"));
-  ASSERT_TRUE(read(2, "hands introduction"));
-  for (int n = 1; n <= 3; ++n) {
-    ASSERT_TRUE(play->drag(H::handPath(n), rt::Point{H::posToX(n - 1), H::SLIDE_Y}));
-    waitMs(1000 * H::SLIDE_SECONDS);
-    play->shot("hand " + std::to_string(n) + " placed");
-  }
-  waitMs(H::WIN_MS);
-  ASSERT_TRUE(read(2, "hands solved"));
-  EXPECT_TRUE(GameData::clueList->byID(K::ID_GLOVES)->hasFound) << "the win page's marker finds the gloves";
-  play->shot("gloves taken");
+  ASSERT_TRUE(putTheHandsInOrder(*this));
 }
 
 TEST_F(DragPuzzlePlaythrough, drawTheCostumeOverTheDockAsTheEndingDoes) {
