@@ -17,12 +17,12 @@
 #include "framework/screens/video/video_screen.h"
 #include "game/screens/closeups/closeup_screens.h"
 #include "game/screens/clues/film_footage_clue.h"
-#include "game/screens/minigames/photo_minigame.h"
 #include "game/screens/minigames/sound_minigame.h"
 #include "game/zm_areas.h"
 #include "game/zm_clues.h"
 #include "runtime/display/movie_clip.h"
 #include "tests/tools/standin/chapter_one_steps.h"
+#include "tests/tools/standin/chapter_two_steps.h"
 #include "tests/tools/standin/playthrough_script.h"
 #include "tools/standin/closeup_art.h"
 
@@ -69,11 +69,6 @@ class CloseupsPlaythrough : public PlaythroughScript {
       if (!play->tap("backButton")) return false;
     }
     return false;
-  }
-  // The middle of a piece of the pack's photo on its solved place.
-  static rt::Point solvedMiddle(int n) {
-    const rt::Rectangle r = standin::photoPieceRect(n);
-    return {r.x + r.width / 2, r.y + r.height / 2};
   }
   // The middle of the card in slot s.
   static rt::Point slotMiddle(int s) {
@@ -166,23 +161,10 @@ TEST_F(CloseupsPlaythrough, cartDeskFilmCluePhotoAndSoundPuzzle) {
   GameData::clueList->findClue(ZMClues::ID_HUNTING_RIFLE, true);    // direct step: office page 17
   ASSERT_TRUE(openFromTheArea(ZMAreas::ID_AREA_M_Office, "office"));
   ASSERT_TRUE(backToAnArea());  // from a clue page the office's story check may open
-  const auto photo = openFromTheArea(ZMAreas::ID_MINIGAME_Photo, "photo: scattered");
-  ASSERT_TRUE(photo);
-  ASSERT_TRUE(next(3, "photo page"));
-  afterTheBox();
-  // Each piece before the one whose solved place covers its scattered one.
-  for (int n : {4, 1, 2, 3, 5, 6, 9, 7, 8, 10}) {
-    ASSERT_TRUE(play->drag(PhotoMinigame::piecePath(n), solvedMiddle(n), 6));
-    play->wait(3);
-    play->shot("piece " + std::to_string(n) + " joined");
-  }
-  play->wait(65);
-  play->shot("photo whole: page 4");
-  ASSERT_TRUE(next(2, "photo result page"));
-  EXPECT_TRUE(clue(ZMClues::ID_HUNTING_PHOTO)->hasFound);
+  ASSERT_TRUE(openFromTheArea(ZMAreas::ID_MINIGAME_Photo, "photo"));
+  ASSERT_TRUE(solveThePhoto(*this));
   // Back in the office, its story check shows the new clue, then the
   // chapter-2 gate opens its deduction.
-  ASSERT_TRUE(play->tap("next"));
   ASSERT_TRUE(play->waitForScreen<MenuClueScreen>());
   play->wait(20);
   play->shot("the hunting photo's page");

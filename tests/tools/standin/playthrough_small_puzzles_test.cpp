@@ -11,6 +11,7 @@
 #include "game/zm_areas.h"
 #include "game/zm_clues.h"
 #include "tests/tools/standin/chapter_one_steps.h"
+#include "tests/tools/standin/chapter_two_steps.h"
 #include "tests/tools/standin/playthrough_script.h"
 #include "tests/tools/standin/small_puzzle_play.h"
 
@@ -71,19 +72,7 @@ TEST_F(SmallPuzzlesPlaythrough, lockpickReedsKeyFootprintAndBinSolvedFromTheirAr
   // the office.
   for (const char* name : {"areaH", "areaG", "areaF", "areaE", "areaL"}) ASSERT_TRUE(walkTo(name)) << name;
   ASSERT_TRUE(puzzles.open(ZMAreas::ID_MINIGAME_Key));
-  ASSERT_TRUE(puzzles.readBox("key instructions"));
-  ASSERT_TRUE(play->drag(KeyMinigame::kLowerKey, KeyMinigame::kHole1Point));  // the wrong hole first
-  play->wait(3);
-  play->shot("key in the wrong hole");
-  ASSERT_TRUE(play->drag(KeyMinigame::kHole1, rt::Point{KeyMinigame::kHole2Point}));  // taken out, moved down
-  play->wait(3);
-  ASSERT_TRUE(play->drag(KeyMinigame::kUpperKey, KeyMinigame::kHole1Point));
-  EXPECT_TRUE(GameData::areaList->byID(ZMAreas::ID_MINIGAME_Key)->hasSolved);
-  play->wait(12);
-  play->shot("key door opening");
-  ASSERT_TRUE(play->waitForScreen(SmallPuzzlePlay::screenOf(ZMAreas::ID_AREA_M_Office)));
-  play->wait(10);
-  play->shot("office");
+  ASSERT_TRUE(openTheOfficeDoor(*this));
 }
 
 }  // namespace
