@@ -208,10 +208,11 @@ TEST_F(CaseScript, testsTheLeggingsAndThePokerAndShowsTheJournalToWeybridge) {
   ASSERT_TRUE(newGameToTheDock());
   // STANDING IN for the stretches before: chapter 3 with the leggings, the
   // poker and the journal found and Weybridge, Sally and Harper met
-  // ("lunqmaw3"); every area visited, so the map reaches the treehouse
-  // ("zentrofy"); Weybridge's first meeting, whose marker gives his fact 0.
+  // ("lunqmaw3"); every area visited, so the map reaches them all, and every
+  // note found, the outside office's among them ("pimbrule"); Weybridge's
+  // first meeting, whose marker gives his fact 0.
   play->type("lunqmaw3");
-  play->type("zentrofy");
+  play->type("pimbrule");
   GameData::charList->findInfo(C::ID_WEYBRIDGE, 0);
   // The map button shows from the next arrival on; the entrance's story
   // check opens the newest clue's page, left by its back button.
@@ -227,6 +228,12 @@ TEST_F(CaseScript, testsTheLeggingsAndThePokerAndShowsTheJournalToWeybridge) {
     ASSERT_TRUE(play->waitForScreen(entrance->screen));
     play->wait(10);
   }
+  // As chapter 2 leaves the player: in the office, the suspects' visit to
+  // the clearing long done (the outside office's map then honours a pick).
+  const auto clearing = area(A::ID_AREA_E_Clearing), office = area(A::ID_AREA_M_Office);
+  ASSERT_EQ(travelTo(clearing->id), clearing);
+  EXPECT_EQ(readTheBoxWhenItOpens("the suspects' remark", 120), (std::vector<std::uint32_t>{9, 10}));
+  ASSERT_EQ(travelTo(office->id), office);
   ASSERT_EQ(GameData::story->chapter, 3);
   ASSERT_EQ(weybridge()->challengeStatus, Char::CHAL_NOT_FOUND);
 
