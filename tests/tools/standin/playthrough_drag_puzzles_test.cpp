@@ -14,6 +14,7 @@
 #include "game/screens/minigames/costume_minigame.h"
 #include "game/zm_chars.h"
 #include "game/zm_clues.h"
+#include "tests/tools/standin/chapter_three_steps.h"
 #include "tests/tools/standin/places_steps.h"
 #include "tests/tools/standin/playthrough_script.h"
 
@@ -41,38 +42,9 @@ class DragPuzzlePlaythrough : public PlaythroughScript {
     play->shot(step);
     return true;
   }
-  // Reads `pages` pages of the box on show, a picture of each.
-  bool read(int pages, const std::string& step) {
-    for (int i = 1; i <= pages; ++i) {
-      play->wait(3);
-      play->shot(step + " page " + std::to_string(i));
-      if (!play->tap("next")) return false;
-    }
-    play->wait(6);  // the screen takes touches again 100 ms after the box
-    return true;
-  }
+  // The box and wait steps of the chemistry test, for the other puzzles.
+  bool read(int pages, const std::string& step) { return readPages(*play, pages, step); }
   void waitMs(double ms) { zmtest::waitMs(*play, ms); }
-
-  // The chemistry test from its first page: the sample poured and tapped,
-  // page 4, the ingredients dropped and tapped; the answer's first page.
-  bool test(const std::vector<const char*>& ingredients, const std::string& step, bool poured = false) {
-    const rt::Point cauldron{Chem::CAULDRON_X, Chem::CAULDRON_Y};
-    if (!poured) {
-      if (!read(3, step + " introduction")) return false;
-      if (!play->drag(Chem::LIQUID, cauldron)) return false;
-      play->shot(step + " sample poured");
-      if (!play->tap(Chem::TAP_TARGET)) return false;
-      waitMs(Chem::POUR_MS + 1000 * Chem::BEAKER_SECONDS);
-      play->shot(step + " ingredients");
-      if (!read(1, step + " ingredients")) return false;
-    }
-    for (const char* path : ingredients)
-      if (!play->drag(path, cauldron)) return false;
-    if (!play->tap(Chem::TAP_TARGET)) return false;
-    waitMs(Chem::TEST_MS);
-    play->shot(step + " answer");
-    return true;
-  }
 };
 
 TEST_F(DragPuzzlePlaythrough, showWeybridgeTheLeggingsAndThePokerAndTestThem) {
@@ -105,7 +77,7 @@ TEST_F(DragPuzzlePlaythrough, showWeybridgeTheLeggingsAndThePokerAndTestThem) {
   // The leggings: the right mix at once; one sample matched, so the test
   // ends after page 9 and the talk menu comes back.
   ASSERT_TRUE(present(K::ID_BLACK_LEGGINGS, "leggings"));
-  ASSERT_TRUE(test({Chem::BERRIES, Chem::FLOWER}, "leggings"));
+  ASSERT_TRUE(chemistryTest(*play, {Chem::BERRIES, Chem::FLOWER}, "leggings"));
   ASSERT_TRUE(read(3, "leggings right"));
   ASSERT_TRUE(play->waitForScreen(menu));
   EXPECT_TRUE(fact(K::ID_BLACK_LEGGINGS, 2));
@@ -114,11 +86,11 @@ TEST_F(DragPuzzlePlaythrough, showWeybridgeTheLeggingsAndThePokerAndTestThem) {
   // The poker: berries alone first (wrong), the reset, then the right mix;
   // its fact and the cross-fact with the leggings, two samples matched.
   ASSERT_TRUE(present(K::ID_FIREPLACE_POKER, "poker"));
-  ASSERT_TRUE(test({Chem::BERRIES}, "poker wrong"));
+  ASSERT_TRUE(chemistryTest(*play, {Chem::BERRIES}, "poker wrong"));
   ASSERT_TRUE(read(2, "poker wrong"));
   EXPECT_FALSE(fact(K::ID_FIREPLACE_POKER, 1));
   play->shot("poker reset");
-  ASSERT_TRUE(test({Chem::FLOWER, Chem::BERRIES}, "poker right", true));
+  ASSERT_TRUE(chemistryTest(*play, {Chem::FLOWER, Chem::BERRIES}, "poker right", true));
   ASSERT_TRUE(read(4, "poker right"));
   ASSERT_TRUE(play->waitForScreen(menu));
   play->shot("back in the talk menu");
