@@ -18,8 +18,8 @@
 #include "framework/screens/talking/talking_screen.h"
 #include "game/screens/chalgames/chalgame_screens.h"
 #include "game/zm_chars.h"
+#include "tests/tools/standin/challenge_steps.h"
 #include "tests/tools/standin/playthrough_script.h"
-#include "tools/standin/chal_games.h"
 
 namespace {
 
@@ -84,8 +84,6 @@ class ChalPlaythrough : public PlaythroughScript {
     play->shot(step + " back out: the talk menu");
     EXPECT_EQ(GameData::charList->byID(charID)->challengeStatus, Char::CHAL_FOUND);
   }
-  // The picture's middle to a point.
-  bool dropOn(const char* picture, rt::Point at) { return play->drag(picture, at, 6); }
 };
 
 TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin) {
@@ -99,7 +97,7 @@ TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin
     ASSERT_TRUE(openTalkMenuUnlocked(C::ID_HARPER, "harper"));
     ASSERT_TRUE(challengeToTheGame(Z::ID_CHALGAME_Harper, "harper"));
     readTheBox("harper question");
-    ASSERT_TRUE(dropOn("jam", H::kTarget));
+    ASSERT_TRUE(dropPictureOn(*this, "jam", H::kTarget));
     play->wait(20);
     play->shot("harper jam poured");
     play->wait(60);
@@ -107,9 +105,7 @@ TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin
     readTheBox("harper wrong remark");
     play->shot("harper plain again");
     EXPECT_EQ(play->top(), gameOf(Z::ID_CHALGAME_Harper)) << "a wrong topping keeps the game";
-    ASSERT_TRUE(dropOn("poison", H::kTarget));
-    play->wait(20);
-    play->shot("harper poison poured");
+    ASSERT_TRUE(pourThePoison(*this));
     conversationSolves(C::ID_HARPER, "harper");
   }
 
@@ -119,7 +115,7 @@ TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin
     ASSERT_TRUE(openTalkMenuUnlocked(C::ID_VANDEPEER, "van de peer"));
     ASSERT_TRUE(challengeToTheGame(Z::ID_CHALGAME_VanDePeer, "van de peer"));
     readTheBox("van de peer intro");
-    ASSERT_TRUE(dropOn("sword", V::kTarget));
+    ASSERT_TRUE(dropPictureOn(*this, "sword", V::kTarget));
     play->wait(10);
     play->shot("van de peer drawing the sword");
     play->wait(30);
@@ -127,11 +123,7 @@ TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin
     play->wait(40);
     readTheBox("van de peer wrong remark");
     EXPECT_EQ(play->top(), gameOf(Z::ID_CHALGAME_VanDePeer)) << "a wrong idea keeps the game";
-    ASSERT_TRUE(dropOn("money", V::kTarget));
-    play->wait(40);
-    play->shot("van de peer money drawn");
-    play->wait(40);
-    readTheBox("van de peer right remark");
+    ASSERT_TRUE(drawTheMoney(*this));
     conversationSolves(C::ID_VANDEPEER, "van de peer");
   }
 
@@ -142,7 +134,7 @@ TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin
     ASSERT_TRUE(openTalkMenuUnlocked(C::ID_ECHO, "echo"));
     ASSERT_TRUE(challengeToTheGame(Z::ID_CHALGAME_Echo, "echo"));
     readTheBox("echo intro");
-    ASSERT_TRUE(dropOn("tax", E::kTarget));
+    ASSERT_TRUE(dropPictureOn(*this, "tax", E::kTarget));
     play->wait(5);
     backOutOfTheGame(C::ID_ECHO, "echo");
     play->wait(60);  // the drop's late steps fall due over the talk menu
@@ -150,12 +142,8 @@ TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin
     ASSERT_TRUE(challengeToTheGame(Z::ID_CHALGAME_Echo, "echo again"));
     readTheBox("echo intro again");
     EXPECT_FALSE(play->find(E::kConfirm)) << "no confirm before an idea";
-    ASSERT_TRUE(dropOn("rain", E::kTarget));
-    play->wait(60);
-    play->shot("echo rain drawn");
-    ASSERT_TRUE(dropOn("ghost", E::kTarget));
-    play->wait(60);  // the layer takes no touches from 1 s to 1.8 s after a drop
-    play->shot("echo ghost drawn");
+    ASSERT_TRUE(drawEchoIdea(*this, "rain"));
+    ASSERT_TRUE(drawEchoIdea(*this, "ghost"));
     ASSERT_TRUE(play->tap(E::kConfirm));
     EXPECT_EQ(talk()->currentChoice(), E::choiceOf(2));
     conversationSolves(C::ID_ECHO, "echo");
@@ -171,12 +159,7 @@ TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin
     play->release({0, 0});
     play->shot("sally let go too soon");
     EXPECT_EQ(play->top(), gameOf(Z::ID_CHALGAME_Sally));
-    play->press({0, 0});
-    play->wait(ChalSallyMinigame::kWindFrames);
-    play->shot("sally wound");
-    play->release({0, 0});
-    play->wait(30);
-    play->shot("sally walking off");
+    windTheToy(*this);
     conversationSolves(C::ID_SALLY, "sally");
   }
 
@@ -189,15 +172,7 @@ TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin
     play->dragAlong({{-100, 0}, {-40, 0}, {-20, 0}}, 3);
     play->shot("weybridge turned a little");
     EXPECT_FALSE(dynamic_cast<ChalWeybridgeMinigame&>(*gameOf(Z::ID_CHALGAME_Weybridge)).backFound());
-    play->press({-200, 0});
-    for (int x = -190; x <= -80; x += 10) play->moveTo({double(x), 0});
-    play->shot("weybridge the back shows");
-    for (int x = -70; x <= 0; x += 10) play->moveTo({double(x), 0});
-    play->release({0, 0});
-    play->wait(15);
-    play->shot("weybridge settling");
-    play->wait(60);
-    readTheBox("weybridge finding");
+    ASSERT_TRUE(turnThePage(*this));
     conversationSolves(C::ID_WEYBRIDGE, "weybridge");
   }
 
@@ -209,19 +184,7 @@ TEST_F(ChalPlaythrough, eachChallengeGameFromItsConversationOneFailureThenTheWin
     play->dragAlong({{-450, 250}, {0, 250}, {450, 250}}, 10);
     play->shot("burle brushed beside the photo");
     EXPECT_DOUBLE_EQ(dynamic_cast<ChalBurleMinigame&>(*gameOf(Z::ID_CHALGAME_Burle)).wornShare(), 0);
-    const double left = standin::kBurleCoverX, top = standin::kBurleCoverY;
-    const double w = standin::kBurleCoverWidth * standin::kBurleCoverScale,
-                 h = standin::kBurleCoverHeight * standin::kBurleCoverScale;
-    const auto& burle = dynamic_cast<ChalBurleMinigame&>(*gameOf(Z::ID_CHALGAME_Burle));
-    for (double y = top + 10; y < top + h && !burle.uncovered(); y += 40) {
-      play->press({left + 5, y});
-      for (double x = left + 5; x < left + w && !burle.uncovered(); x += 10) play->moveTo({x, y});
-      play->release({left + w - 5, y});
-      if (y < top + 60) play->shot("burle first stroke");
-    }
-    ASSERT_TRUE(burle.uncovered());
-    play->wait(30);
-    play->shot("burle photo showing");
+    ASSERT_TRUE(brushThePhoto(*this));
     conversationSolves(C::ID_BURLE, "burle");
   }
 }
