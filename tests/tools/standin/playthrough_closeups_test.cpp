@@ -22,6 +22,7 @@
 #include "game/zm_areas.h"
 #include "game/zm_clues.h"
 #include "runtime/display/movie_clip.h"
+#include "tests/tools/standin/ending_steps.h"
 #include "tests/tools/standin/playthrough_script.h"
 #include "tools/standin/closeup_art.h"
 
@@ -73,11 +74,6 @@ class CloseupsPlaythrough : public PlaythroughScript {
   static rt::Point solvedMiddle(int n) {
     const rt::Rectangle r = standin::photoPieceRect(n);
     return {r.x + r.width / 2, r.y + r.height / 2};
-  }
-  // The middle of the card in slot s.
-  static rt::Point slotMiddle(int s) {
-    const rt::Rectangle r = standin::soundCardRect(s);
-    return {r.x + r.width / 2, SoundMinigame::posToY(s)};
   }
 };
 
@@ -159,20 +155,7 @@ TEST_F(CloseupsPlaythrough, cartDeskFilmCluePhotoAndSoundPuzzle) {
   ASSERT_TRUE(openFromTheArea(ZMAreas::ID_AREA_A_Dock, "the dock"));
   play->manager().pushScreen(sound);
   ASSERT_TRUE(play->waitForScreen(sound));
-  play->wait(10);
-  play->shot("sound puzzle");
-  ASSERT_TRUE(next(5, "sound puzzle page"));
-  afterTheBox();
-  ASSERT_TRUE(play->tap("thudBtn"));
-  for (int n = 1; n <= SoundMinigame::kCards; ++n) {
-    if (sound->slotOf(SoundMinigame::cardPath(n)) == n - 1) continue;
-    ASSERT_TRUE(play->drag(SoundMinigame::cardPath(n), slotMiddle(n - 1), 6));
-    play->wait(12);
-    play->shot("card " + std::to_string(n) + " in slot " + std::to_string(n - 1));
-  }
-  play->wait(35);
-  play->shot("sound puzzle solved: page 6");
-  ASSERT_TRUE(play->tap("next"));
+  ASSERT_TRUE(ending_steps::playTheSoundPuzzle(*play));
   ASSERT_TRUE(play->waitForScreen(dock()));
   play->wait(10);
   play->shot("popped: the dock");
