@@ -4,7 +4,8 @@
 // sound-order puzzle and the costume pad. The ending pushes each over its
 // own screen; older scripts push them over the Dock. Both start with the
 // puzzle's screen on top and end as its last page is left, after which the
-// puzzle leaves by itself: the caller waits for what comes back.
+// puzzle leaves by itself: the caller waits for what comes back. The box
+// and timer steps they use serve the older scripts' own puzzles too.
 #include <memory>
 #include <string>
 

@@ -47,14 +47,7 @@ class CloseupsPlaythrough : public PlaythroughScript {
     return screen;
   }
   // The examine box's next button `times` times, a picture after each.
-  bool next(int times, const std::string& step) {
-    for (int i = 1; i <= times; ++i) {
-      if (!play->tap("next")) return false;
-      play->wait(3);
-      play->shot(step + " " + std::to_string(i));
-    }
-    return true;
-  }
+  bool next(int times, const std::string& step) { return ending_steps::nextPages(*play, times, step); }
   // Frames until the box has closed and touch is back.
   void afterTheBox() { play->wait(8); }
   int frameOf(std::string_view path) const {

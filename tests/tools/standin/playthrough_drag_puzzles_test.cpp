@@ -43,16 +43,8 @@ class DragPuzzlePlaythrough : public PlaythroughScript {
     return true;
   }
   // Reads `pages` pages of the box on show, a picture of each.
-  bool read(int pages, const std::string& step) {
-    for (int i = 1; i <= pages; ++i) {
-      play->wait(3);
-      play->shot(step + " page " + std::to_string(i));
-      if (!play->tap("next")) return false;
-    }
-    play->wait(6);  // the screen takes touches again 100 ms after the box
-    return true;
-  }
-  void waitMs(double ms) { play->wait(static_cast<int>(ms / rt::FRAME_MS) + 2); }
+  bool read(int pages, const std::string& step) { return ending_steps::readPages(*play, pages, step); }
+  void waitMs(double ms) { ending_steps::waitMs(*play, ms); }
 
   // The chemistry test from its first page: the sample poured and tapped,
   // page 4, the ingredients dropped and tapped; the answer's first page.
