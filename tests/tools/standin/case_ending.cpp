@@ -188,6 +188,7 @@ bool answerWronglyAt(CaseScript& s, unsigned step) {
   play.shot(stepName(step) + ": backed out to the dock");
   EXPECT_TRUE(talk->backOut);
   EXPECT_EQ(ending().step(), step - 1) << "the step is kept for the next visit";
+  EXPECT_EQ(play.manager().stackLength(), 1u) << "the Dock alone: the ending has gone";
   return play.top() == s.dock();
 }
 
