@@ -9,22 +9,9 @@
 #include "runtime/core/frame_loop.h"
 #include "runtime/core/geom.h"
 #include "tests/support/playthrough.h"
+#include "tests/tools/standin/page_steps.h"
 
 namespace zmtest {
-
-// Reads `pages` pages of the box on show, a picture of each.
-inline bool readPages(Playthrough& play, int pages, const std::string& step) {
-  for (int i = 1; i <= pages; ++i) {
-    play.wait(3);
-    play.shot(step + " page " + std::to_string(i));
-    if (!play.tap("next")) return false;
-  }
-  play.wait(6);  // the screen takes touches again 100 ms after the box
-  return true;
-}
-
-// Runs the frames of `ms` milliseconds and two more.
-inline void waitMs(Playthrough& play, double ms) { play.wait(static_cast<int>(ms / rt::FRAME_MS) + 2); }
 
 // The chemistry test from its first page: the introduction read, the sample
 // poured into the cauldron and the tap tapped, the ingredients' page read,

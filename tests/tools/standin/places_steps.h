@@ -26,6 +26,7 @@
 #include "game/zm_clues.h"
 #include "runtime/display/movie_clip.h"
 #include "runtime/display/text_field.h"
+#include "tests/tools/standin/page_steps.h"
 #include "tests/tools/standin/playthrough_script.h"
 #include "tools/standin/cogs_board.h"
 #include "tools/standin/padlock_movie.h"
@@ -33,9 +34,6 @@
 namespace zmtest {
 
 // ---- Reading pages.
-
-// Frames for `ms` milliseconds of game time, and two more.
-inline void waitMs(Playthrough& play, double ms) { play.wait(static_cast<int>(ms / rt::FRAME_MS) + 2); }
 
 // Pages through the open box of that screen with "next" until it closes
 // (the last page may leave the screen).

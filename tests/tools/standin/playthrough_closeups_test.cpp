@@ -23,6 +23,7 @@
 #include "runtime/display/movie_clip.h"
 #include "tests/tools/standin/chapter_one_steps.h"
 #include "tests/tools/standin/chapter_two_steps.h"
+#include "tests/tools/standin/ending_steps.h"
 #include "tests/tools/standin/playthrough_script.h"
 #include "tools/standin/closeup_art.h"
 
@@ -47,14 +48,7 @@ class CloseupsPlaythrough : public PlaythroughScript {
     return screen;
   }
   // The examine box's next button `times` times, a picture after each.
-  bool next(int times, const std::string& step) {
-    for (int i = 1; i <= times; ++i) {
-      if (!play->tap("next")) return false;
-      play->wait(3);
-      play->shot(step + " " + std::to_string(i));
-    }
-    return true;
-  }
+  bool next(int times, const std::string& step) { return ending_steps::nextPages(*play, times, step); }
   // Frames until the box has closed and touch is back.
   void afterTheBox() { play->wait(8); }
   int frameOf(std::string_view path) const {
@@ -69,11 +63,6 @@ class CloseupsPlaythrough : public PlaythroughScript {
       if (!play->tap("backButton")) return false;
     }
     return false;
-  }
-  // The middle of the card in slot s.
-  static rt::Point slotMiddle(int s) {
-    const rt::Rectangle r = standin::soundCardRect(s);
-    return {r.x + r.width / 2, SoundMinigame::posToY(s)};
   }
 };
 
@@ -137,20 +126,7 @@ TEST_F(CloseupsPlaythrough, cartDeskFilmCluePhotoAndSoundPuzzle) {
   ASSERT_TRUE(openFromTheArea(ZMAreas::ID_AREA_A_Dock, "the dock"));
   play->manager().pushScreen(sound);
   ASSERT_TRUE(play->waitForScreen(sound));
-  play->wait(10);
-  play->shot("sound puzzle");
-  ASSERT_TRUE(next(5, "sound puzzle page"));
-  afterTheBox();
-  ASSERT_TRUE(play->tap("thudBtn"));
-  for (int n = 1; n <= SoundMinigame::kCards; ++n) {
-    if (sound->slotOf(SoundMinigame::cardPath(n)) == n - 1) continue;
-    ASSERT_TRUE(play->drag(SoundMinigame::cardPath(n), slotMiddle(n - 1), 6));
-    play->wait(12);
-    play->shot("card " + std::to_string(n) + " in slot " + std::to_string(n - 1));
-  }
-  play->wait(35);
-  play->shot("sound puzzle solved: page 6");
-  ASSERT_TRUE(play->tap("next"));
+  ASSERT_TRUE(ending_steps::playTheSoundPuzzle(*play));
   ASSERT_TRUE(play->waitForScreen(dock()));
   play->wait(10);
   play->shot("popped: the dock");

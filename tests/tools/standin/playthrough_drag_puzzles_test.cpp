@@ -15,6 +15,7 @@
 #include "game/zm_chars.h"
 #include "game/zm_clues.h"
 #include "tests/tools/standin/chapter_three_steps.h"
+#include "tests/tools/standin/ending_steps.h"
 #include "tests/tools/standin/places_steps.h"
 #include "tests/tools/standin/playthrough_script.h"
 
@@ -119,21 +120,13 @@ TEST_F(DragPuzzlePlaythrough, putTheMuseumsHandsInOrder) {
 }
 
 TEST_F(DragPuzzlePlaythrough, drawTheCostumeOverTheDockAsTheEndingDoes) {
-  using C = CostumeMinigame;
   ASSERT_TRUE(newGameToTheDock());
   // STAND-IN: the ending pushes the pad over its own screen; here over the
   // Dock.
   const auto costume = screenOf(A::ID_MINIGAME_Costume);
   play->manager().pushScreen(costume);
   ASSERT_TRUE(play->waitForScreen(costume));
-  ASSERT_TRUE(read(4, "costume introduction"));
-  for (const C::Part& p : C::PARTS) {
-    ASSERT_TRUE(play->drag(p.path, p.targets.back()));
-    waitMs(C::POSE_MS);
-    play->shot(std::string(p.path) + " drawn");
-  }
-  waitMs(C::WIN_MS);
-  ASSERT_TRUE(read(3, "costume done"));
+  ASSERT_TRUE(ending_steps::playTheCostumePuzzle(*play));
   EXPECT_TRUE(play->waitForScreen(dock())) << "the pad pops back to what pushed it";
 }
 

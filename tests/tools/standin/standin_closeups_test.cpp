@@ -70,8 +70,7 @@ TEST_F(StandinCloseups, photoPiecesAreDrawnInTheSolvedGrid) {
   std::map<std::string, rt::Point> at;
   const VrimFrame* frame = clip->timelineLibrary.at(0)->frameAt(1);
   ASSERT_TRUE(frame);
-  for (const auto& l : frame->layers)
-    at[l->instanceName] = {l->matrix.tx, l->matrix.ty};
+  for (const auto& l : frame->layers) at[l->instanceName] = {l->matrix.tx, l->matrix.ty};
   const rt::Point first = at.at(PhotoMinigame::piecePath(1));
   const rt::Point second = at.at(PhotoMinigame::piecePath(2));
   const double side = second.x - first.x;
