@@ -3,7 +3,55 @@
 namespace standin {
 
 const std::vector<UnusedFile>& unusedFiles() {
-  static const std::vector<UnusedFile> list{};
+  static const std::vector<UnusedFile> list{
+      {"audio/examine/",
+       "the spoken clip of each examine page, read when its page opens: the case opens the pages its path "
+       "needs, not every page of every place"},
+      {"audio/mind/minds/",
+       "each deduction's spoken thoughts and phrases, read for the pieces a player tries: the case puts the "
+       "right two in and taps each reel straight to its phrase"},
+      {"audio/mind/centralbox/",
+       "the detective's remarks on a wrong or nearly right answer: the case answers every deduction right "
+       "the first time"},
+      {"audio/sfx/answer wrong.mp3", "a wrong deduction answer: the case answers right"},
+      {"audio/sfx/turn connectingstatements.mp3", "a reel dragged round: the case taps the reels"},
+      {"audio/sfx/click 2.mp3", "a conversation paused or resumed by a tap: the case lets every line play"},
+      {"audio/sfx/CHALLENGE CHAIN TAP.mp3",
+       "a locked challenge button tapped: the case taps a challenge only once it is open"},
+      {"audio/surprised/",
+       "one of a character's surprised sounds, picked at random at each tap: a run hears only those it "
+       "draws"},
+      {"audio/walking/",
+       "the walk sound of a way the case does not walk (it takes the map or the other way round)"},
+      {"audio/minigames/",
+       "a puzzle's sounds picked at random from a set, or played only on a miss or on the film clue's "
+       "buttons"},
+      {"audio/music/Track 01 - Intro Animation.mp3",
+       "the music table names it, but no screen of the case plays it"},
+      {"assets-vid-flv/Ropebridge Cutscene.flv",
+       "the bridge crossed from the cafe's side: the case crosses it first from the woods (the flipped "
+       "video)"},
+      {"audio/sfx/click 6.mp3", "the case file opened: the case's path never needs it"},
+      {"audio/sfx/examine4.mp3", "one of the examine taps' sounds, picked at random"},
+      {"audio/sfx/page turn 1.mp3",
+       "a page of the case file's lists turned: the case's path never opens them"},
+      {"audio/sfx/page turn 2.mp3",
+       "a page of the case file's lists turned: the case's path never opens them"},
+      {"audio/menus/chars/",
+       "a character's line on the case file's profile page: the case's path never opens it"},
+      {"movies/menus/MainMenuGraphic.json", "the case file's main page: the case's path never opens it"},
+      {"movies/menus/ProfileGraphic.json", "the case file's profile page: the case's path never opens it"},
+      {"movies/menus/AreaNotesGraphic.json", "the case file's notes page: the case's path never opens it"},
+      {"audio/closeups/desk/", "the office's desk close-up, off the case's path"},
+      {"img/areas/desk/", "the office's desk close-up, off the case's path"},
+      {"movies/centralboxes/CentralBoxCloseupDesk.json", "the office's desk close-up, off the case's path"},
+      {"img/areas/poster/", "the museum's poster close-up, off the case's path"},
+      {"movies/centralboxes/CentralBoxCloseupPoster.json",
+       "the museum's poster close-up, off the case's path"},
+      {"img/areas/footprint/", "the woods' footprint puzzle, off the case's path"},
+      {"movies/centralboxes/CentralBoxMinigameFootprint.json",
+       "the woods' footprint puzzle, off the case's path"},
+  };
   return list;
 }
 

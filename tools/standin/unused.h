@@ -9,7 +9,9 @@
 namespace standin {
 
 struct UnusedFile {
-  // A file of the pack, or a folder of it ending in "/" (every file below).
+  // A file of the pack, which the case must not read, or a folder of it
+  // ending in "/": a set of files a run reads only part of (each page's
+  // clip, sounds picked at random), every file below it.
   std::string_view path;
   std::string_view why;
 };

@@ -78,7 +78,9 @@ void CaseScript::expectThePackWhole() const {
     const bool read = play->assetsRead().count(file) > 0;
     const standin::UnusedFile* unused = standin::unusedFile(file);
     if (!read && !unused) unread.insert(file);
-    if (read && unused) listedButRead.insert(file);
+    // A folder's entry covers a set a run reads part of; a single file
+    // listed as unused must not be read.
+    if (read && unused && unused->path.back() != '/') listedButRead.insert(file);
   }
   std::string text;
   for (const auto& file : unread) text += "\n  " + file;
