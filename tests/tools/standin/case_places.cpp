@@ -106,6 +106,7 @@ bool meet(CaseScript& s, std::uint32_t charID) {
     }
     play.waitUntil(
         "the next screen", [&] { return play.settled() && play.top() != top; }, 120);
+    play.wait(3);  // an area's story check may open a clue's page a frame after its arrival
   }
   play.wait(5);
   play.shot("met " + who->name);
