@@ -235,7 +235,10 @@ bool visit(CaseScript& s, const Stand& stand) {
     ADD_FAILURE() << "no suspect " << stand.charID << " or area " << stand.areaID;
     return false;
   }
-  if (s.play->top() != area->screen && s.travelTo(area->id) != area) return false;
+  if (s.play->top() != area->screen && s.travelTo(area->id) != area) {
+    ADD_FAILURE() << "the map did not lead to " << area->name;
+    return false;
+  }
   for (int tries = 0; tries < 3 && !onTheMenu(s); ++tries) {
     if (!s.play->tap(suspect->name)) return false;
     if (!s.play->waitUntil(
@@ -282,7 +285,7 @@ bool CaseScript::chapterThreeTalks() {
     }
   }
   EXPECT_EQ(GameData::story->chapter, 4) << "the chapter-3 gate";
-  return GameData::story->chapter == 4 && !::testing::Test::HasFailure();
+  return GameData::story->chapter == 4;
 }
 
 // ---- Its development test.
