@@ -116,33 +116,6 @@ bool presentWhatItAsks(CaseScript& s, const Request& request, const std::string&
   return s.play->waitForScreen(talk());
 }
 
-// A challenge deduction on top, solved as a player does: the answer's
-// thoughts and statements, confirm, the unlock page, confirm again.
-bool solveChallengeDeduction(CaseScript& s, const std::string& step) {
-  const auto minds = GameScreens::MIND();
-  if (!s.play->waitForScreen(minds)) return false;
-  s.play->wait(5);
-  if (!s.readTheBox(step + " remarks")) return false;
-  const std::string& answer = minds->mind->winningSentence;
-  if (answer.size() != 4) {
-    ADD_FAILURE() << step << ": the answer " << answer;
-    return false;
-  }
-  const auto digit = [&](std::size_t at) { return answer[at] - '0'; };
-  if (!s.dragThought(digit(0), 1) || !s.dragThought(digit(2), 2) ||
-      !s.turnReel("joiner1", minds->reel1(), digit(1)) || !s.turnReel("joiner2", minds->reel2(), digit(3)))
-    return false;
-  if (!s.play->tap("confirm")) return false;
-  if (!s.play->waitUntil(
-          step + ": the unlock page", [&] { return minds->onUnlockPage(); }, 300))
-    return false;
-  s.play->wait(5);
-  s.play->shot(step + " unlocked");
-  if (!s.play->tap("confirm")) return false;
-  return s.play->waitUntil(
-      step + ": the deduction gone", [&] { return s.play->settled() && s.play->top() != minds; }, 60);
-}
-
 // Plays on from a conversation on top, as a player does, until `done`
 // holds: every line, the first option, a title card's continue, whatever
 // it asks to be shown, the game it opens won, and the challenge deduction
@@ -161,7 +134,7 @@ bool playOn(CaseScript& s, const std::string& step, const std::function<bool()>&
       if (!winChallengeGame(s, game)) return false;
       if (!s.play->waitForScreen(talk())) return false;
     } else if (s.play->settled() && s.play->top() == GameScreens::MIND()) {
-      if (!solveChallengeDeduction(s, step + " deduction")) return false;
+      if (!s.solveDeduction(step + " deduction")) return false;
     } else if (s.play->settled() && s.play->top() == talk()) {
       if (!s.playConversation(waiting)) return false;
     } else if (!s.play->settled()) {

@@ -70,35 +70,6 @@ bool backTo(CaseScript& s, std::uint32_t areaID) {
 
 // ---- Conversations and what follows them.
 
-// A challenge deduction on top, solved as a player does: any remark read,
-// the answer's thoughts dragged in, the reels turned, confirm; its unlock
-// page, confirm again. True once it has gone.
-bool solveChallengeDeduction(CaseScript& s, const std::string& step) {
-  const auto minds = GameScreens::MIND();
-  if (!s.play->waitForScreen(minds)) return false;
-  s.play->wait(5);
-  if (!s.readTheBox(step + " remarks")) return false;
-  const std::string answer = minds->mind->winningSentence;
-  if (answer.size() != 4) {
-    ADD_FAILURE() << step << ": the answer " << answer;
-    return false;
-  }
-  const auto digit = [&](std::size_t at) { return answer[at] - '0'; };
-  if (!s.dragThought(digit(0), 1) || !s.dragThought(digit(2), 2) ||
-      !s.turnReel("joiner1", minds->reel1(), digit(1)) || !s.turnReel("joiner2", minds->reel2(), digit(3)))
-    return false;
-  s.play->shot(step + " solved");
-  if (!s.play->tap("confirm")) return false;
-  if (!s.play->waitUntil(
-          step + ": the unlock page", [&] { return minds->onUnlockPage() && !minds->speaking(); }, 600))
-    return false;
-  s.play->wait(5);
-  s.play->shot(step + " unlocked");
-  if (!s.play->tap("confirm")) return false;
-  return s.play->waitUntil(
-      step + ": the deduction gone", [&] { return s.play->settled() && s.play->top() != minds; }, 120);
-}
-
 // What a conversation's end hands over to, played until the area `where`
 // is on top and settled: a challenge deduction solved, the talk menu left,
 // a new clue's page closed.
@@ -113,7 +84,7 @@ bool afterTheTalk(CaseScript& s, const std::shared_ptr<Area>& where, const std::
     if (top == where->screen) return true;
     s.play->wait(10);
     if (top == GameScreens::MIND()) {
-      if (!solveChallengeDeduction(s, step + " challenge deduction")) return false;
+      if (!s.solveDeduction(step + " challenge deduction")) return false;
     } else if (top == GameScreens::TALKING_OPTIONS()) {
       s.play->shot(step + " talk menu");
       if (!s.play->tap("back")) return false;

@@ -69,36 +69,6 @@ bool openWeybridgesMenu(CaseScript& s) {
 
 // ---- Deductions.
 
-// The deduction on top solved, a story one or a suspect's: the sentence
-// made and confirmed (solveDeduction's play); a suspect's then shows its
-// unlock page, whose confirm closes it.
-bool solveAnyDeduction(CaseScript& s, const std::string& step) {
-  const auto minds = GameScreens::MIND();
-  if (!s.play->waitForScreen(minds)) return false;
-  s.play->wait(5);
-  if (!s.readTheBox(step + " remarks")) return false;
-  const std::string answer = minds->mind->winningSentence;
-  if (answer.size() != 4) {
-    ADD_FAILURE() << step << ": the answer " << answer;
-    return false;
-  }
-  const auto digit = [&](std::size_t at) { return answer[at] - '0'; };
-  if (!s.dragThought(digit(0), 1) || !s.dragThought(digit(2), 2)) return false;
-  if (!s.turnReel("joiner1", minds->reel1(), digit(1)) || !s.turnReel("joiner2", minds->reel2(), digit(3)))
-    return false;
-  s.play->shot(step + " solved");
-  if (!s.play->tap("confirm")) return false;
-  const auto gone = [&] { return s.play->settled() && s.play->top() != minds; };
-  if (!s.play->waitUntil(
-          step + ": the sentence spoken", [&] { return gone() || minds->onUnlockPage(); }, 600))
-    return false;
-  if (gone()) return true;
-  s.play->wait(10);
-  s.play->shot(step + " unlock page");
-  if (!s.play->tap("confirm")) return false;
-  return s.play->waitUntil(step + ": the deduction gone", gone, 60);
-}
-
 // After a conversation or a chemistry test that ended over the talk menu:
 // every deduction the end opened solved, until the talk menu is back.
 bool backInTheTalkMenu(CaseScript& s, const std::string& step) {
@@ -114,7 +84,7 @@ bool backInTheTalkMenu(CaseScript& s, const std::string& step) {
       s.play->shot(step + " back in the talk menu");
       return true;
     }
-    if (!solveAnyDeduction(s, step + " deduction " + std::to_string(minds->mind->id))) return false;
+    if (!s.solveDeduction(step + " deduction " + std::to_string(minds->mind->id))) return false;
   }
   ADD_FAILURE() << step << ": the talk menu never came back";
   return false;

@@ -300,7 +300,7 @@ class PlaythroughScript : public ::testing::Test {
     if (!play->waitForScreen(minds)) return false;
     play->wait(5);
     if (!readTheBox(step + " remarks")) return false;
-    const std::string& answer = minds->mind->winningSentence;
+    const std::string answer = minds->mind->winningSentence;
     const auto digit = [&](std::size_t at) { return answer[at] - '0'; };
     if (answer.size() != 4) {
       ADD_FAILURE() << "the answer " << answer;
@@ -311,8 +311,18 @@ class PlaythroughScript : public ::testing::Test {
       return false;
     play->shot(step + " solved");
     if (!play->tap("confirm")) return false;
-    return play->waitUntil(
-        step + ": the deduction gone", [&] { return play->settled() && play->top() != minds; }, 600);
+    // A story deduction closes; a suspect's shows its unlock page once the
+    // sentence is spoken, and its confirm closes it.
+    const auto gone = [&] { return play->settled() && play->top() != minds; };
+    if (!play->waitUntil(
+            step + ": the sentence spoken",
+            [&] { return gone() || (minds->onUnlockPage() && !minds->speaking()); }, 600))
+      return false;
+    if (gone()) return true;
+    play->wait(5);
+    play->shot(step + " unlocked");
+    if (!play->tap("confirm")) return false;
+    return play->waitUntil(step + ": the deduction gone", gone, 120);
   }
 
   // ---- The way to the clearing, as a new game goes now.
