@@ -21,7 +21,7 @@ namespace zmtest {
 // stage scaling, Vrim controllers, the area screens' statics, the game's
 // three audio tracks), then the stage made and the case built.
 inline void openCaseStage(const std::shared_ptr<rt::ManualClock>& clock, std::unique_ptr<AreaStage>& stage,
-                          std::shared_ptr<ZMAreas>& areas) {
+                          std::shared_ptr<ZMAreas>& areas, int width = 1024, int height = 683) {
   rt::display::resetDisplayServices();
   ResizableStage::resetStatics();
   VrimPlayerController::reset();
@@ -29,7 +29,7 @@ inline void openCaseStage(const std::shared_ptr<rt::ManualClock>& clock, std::un
   Audio::sfx = std::make_shared<AudioTrack>(std::make_shared<ZMSfx>());
   Audio::music = std::make_shared<AudioTrack>(std::make_shared<ZMMusic>(), 0.7);
   Audio::ambient = std::make_shared<AudioTrack>(std::make_shared<ZMEnvironment>(), 0.4);
-  stage = std::make_unique<AreaStage>(1024, 683, clock);
+  stage = std::make_unique<AreaStage>(width, height, clock);
   areas = buildCase().areas;
 }
 

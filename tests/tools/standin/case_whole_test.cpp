@@ -50,15 +50,7 @@ TEST_F(WholeCase, fromTheTitleThroughFourChaptersAndTheEndingBackToTheTitle) {
   play->wait(10);
   play->shot("the finished case continued");
   EXPECT_EQ(GameData::story->chapter, 4);
-  ASSERT_TRUE(quitToTheTitle("delete"));
-  ASSERT_TRUE(play->tap("playButton"));
-  ASSERT_TRUE(play->tap("delete1"));
-  play->wait(2);
-  play->shot("delete question");
-  ASSERT_TRUE(play->tap("yesButton"));
-  play->wait(5);
-  play->shot("slot deleted");
-  EXPECT_EQ(slotLabel(1), SaveSlot::LABEL_EMPTY);
+  ASSERT_TRUE(deleteSlot(1, "delete the slot"));
   EXPECT_FALSE(slotOnDisk(1)) << "the store's file holds no slot 1";
 
   expectThePackWhole();

@@ -101,6 +101,18 @@ class PlaythroughScript : public ::testing::Test {
     play->shot(step + " title");
     return title;
   }
+  // From an area: quits to the title and deletes slot n (its delete button,
+  // yes); true when the page then shows it empty.
+  bool deleteSlot(int n, const std::string& step) {
+    const std::string number = std::to_string(n);
+    if (!quitToTheTitle(step) || !play->tap("playButton") || !play->tap("delete" + number)) return false;
+    play->wait(2);
+    play->shot(step + " question");
+    if (!play->tap("yesButton")) return false;
+    play->wait(5);
+    play->shot(step + " done");
+    return slotLabel(n) == SaveSlot::LABEL_EMPTY;
+  }
   // From the main page: the slots, then slot n through the headphones (a new
   // slot is created first).
   bool openSlot(int n, const std::string& step) {

@@ -35,15 +35,7 @@ TEST_F(PlaythroughScript, newGameQuitContinueAndDelete) {
   play->shot("dock continued");
 
   // Deleting slot 1 empties it on the page and in the store.
-  ASSERT_TRUE(quitToTheTitle("delete"));
-  ASSERT_TRUE(play->tap("playButton"));
-  ASSERT_TRUE(play->tap("delete1"));
-  play->wait(2);
-  play->shot("delete question");
-  ASSERT_TRUE(play->tap("yesButton"));
-  play->wait(5);
-  play->shot("slot deleted");
-  EXPECT_EQ(slotLabel(1), SaveSlot::LABEL_EMPTY);
+  ASSERT_TRUE(deleteSlot(1, "delete"));
   EXPECT_FALSE(play->find("delete1"));
   rt::store::resetStores();
   SaveData::reset();

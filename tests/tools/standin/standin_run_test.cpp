@@ -18,6 +18,7 @@
 #include "tests/game/tables/tables_fixture.h"
 #include "tests/support/area_fixtures.h"
 #include "tests/support/recording_mixer.h"
+#include "tests/tools/standin/case_stage.h"
 #include "tests/tools/standin/standin_fixture.h"
 #include "tools/standin/fact_table.h"
 
@@ -28,28 +29,12 @@ using namespace zmtest;
 class StandinRun : public StandinFixture {
  protected:
   explicit StandinRun(int width = 1024, int height = 683) {
-    rt::display::resetDisplayServices();
-    ResizableStage::resetStatics();
-    VrimPlayerController::reset();
-    AreaScreen::resetStatics();
     clearCase();
     Audio::reset();
-    Audio::sfx = std::make_shared<AudioTrack>(std::make_shared<ZMSfx>());
-    Audio::music = std::make_shared<AudioTrack>(std::make_shared<ZMMusic>(), 0.7);
-    Audio::ambient = std::make_shared<AudioTrack>(std::make_shared<ZMEnvironment>(), 0.4);
-    stage = std::make_unique<AreaStage>(width, height, clock);
     // A fresh case, as opening an empty slot builds it.
-    areas = buildCase().areas;
+    openCaseStage(clock, stage, areas, width, height);
   }
-  ~StandinRun() override {
-    stage.reset();
-    clearCase();
-    AreaScreen::resetStatics();
-    VrimPlayerController::reset();
-    Audio::reset();
-    ResizableStage::resetStatics();
-    rt::display::resetDisplayServices();
-  }
+  ~StandinRun() override { closeCaseStage(stage); }
 
   // Frames until the swap under way has ended and the screen has drawn.
   void settle() {
