@@ -174,6 +174,7 @@ class Application {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<gpu::Renderer> renderer_;
+  bool softwareWindow_ = false;  // SDL's software renderer draws the window
   bool sdlVideo_ = false;
   int width_ = 0, height_ = 0;
 
