@@ -38,8 +38,8 @@ struct RegionViews {
   pixman_image_t* mapped = nullptr;
 };
 
+// The views of one picture's regions drawn so far.
 struct Upload {
-  std::vector<std::uint32_t> pixels;  // premultiplied
   int width = 0, height = 0;
   std::unordered_map<std::uint64_t, RegionViews> regions;
 
@@ -94,19 +94,14 @@ struct Painter::State final : UploadOwner {
     auto up = std::make_unique<Upload>();
     up->width = data.width();
     up->height = data.height();
-    const auto& src = data.pixels().pixels;
-    up->pixels.resize(src.size());
-    std::transform(src.begin(), src.end(), up->pixels.begin(), [](std::uint32_t v) {
-      const std::uint32_t a = v >> 24;
-      return a == 0xFF ? v : a == 0 ? 0u : premultiply(v);
-    });
     Upload* raw = up.get();
     data.setUpload(raw, self);  // another painter's upload goes first
     live[&data] = std::move(up);
     return raw;
   }
 
-  static RegionViews* views(Upload& up, const Rectangle& region) {
+  // Views of the picture's own (premultiplied) pixels: pixman only reads them.
+  static RegionViews* views(TextureData& data, Upload& up, const Rectangle& region) {
     const int x = std::clamp(static_cast<int>(region.x), 0, up.width);
     const int y = std::clamp(static_cast<int>(region.y), 0, up.height);
     const int w = std::clamp(static_cast<int>(std::lround(region.width)), 0, up.width - x);
@@ -116,7 +111,8 @@ struct Painter::State final : UploadOwner {
         std::uint64_t(x) << 48 | std::uint64_t(y) << 32 | std::uint64_t(w) << 16 | std::uint64_t(h);
     auto [it, made] = up.regions.try_emplace(key);
     if (made) {
-      std::uint32_t* first = up.pixels.data() + static_cast<std::size_t>(y) * up.width + x;
+      auto* first = const_cast<std::uint32_t*>(data.pixels().pixels.data()) +
+                    static_cast<std::size_t>(y) * up.width + x;
       for (pixman_image_t** view : {&it->second.straight, &it->second.mapped})
         *view = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, first, up.width * 4);
       pixman_image_set_filter(it->second.mapped, PIXMAN_FILTER_BILINEAR, nullptr, 0);
@@ -189,7 +185,7 @@ void Painter::drawPicture(TextureData& data, const Rectangle& region, const Matr
   State& s = *state_;
   if (!s.target || s.clipR <= s.clipL || s.clipB <= s.clipT) return;
   Upload* up = s.upload(data, state_);
-  RegionViews* views = up ? State::views(*up, region) : nullptr;
+  RegionViews* views = up ? State::views(data, *up, region) : nullptr;
   if (!views) return;
   const double gw = pixman_image_get_width(views->straight), gh = pixman_image_get_height(views->straight);
 

@@ -6,10 +6,10 @@
 // of the same area (SDL's software renderer walks turned triangles pixel by
 // pixel, without a filter).
 //
-// Pictures are uploaded as premultiplied copies, one per picture, and each
-// region of an atlas drawn is a view of that copy (no pixels are copied per
-// region). A steady frame allocates nothing, except for turned solid
-// colours, whose edges are drawn through a coverage mask.
+// Pictures are drawn from their own premultiplied pixels: an "upload" is a
+// set of views of a picture's regions (no pixel is copied). A steady frame
+// allocates nothing, except for turned solid colours, whose edges are drawn
+// through a coverage mask.
 #include <cstdint>
 #include <memory>
 

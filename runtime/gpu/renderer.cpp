@@ -53,7 +53,11 @@ SDL_Texture* Renderer::upload(TextureData& data) {
     rt::trace("[Renderer.upload] cannot upload", data.name(), SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(t, nullptr, data.pixels().pixels.data(), data.width() * 4);
+  // SDL blends straight alpha; the kept pixels are premultiplied.
+  const auto& kept = data.pixels().pixels;
+  std::vector<std::uint32_t> straight(kept.size());
+  std::transform(kept.begin(), kept.end(), straight.begin(), unpremultiply);
+  SDL_UpdateTexture(t, nullptr, straight.data(), data.width() * 4);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   data.setUpload(t, uploads_);
   uploads_->live.insert(&data);
