@@ -3,7 +3,9 @@
 //
 // BM_SteadyAreaFrame: one whole frame of an area that runs - the shared
 // animation clock, the seven players rendered, the GPU list drawn and the
-// stage composed. Target: 3.3 ms or less (median); no allocation.
+// stage composed - at 1024 x 683 and at twice that (scale 2). Target: 3.3
+// ms or less at 1024 x 683, within twice the floor ("x_floor", one
+// full-stage composite, bench/floor.h) at both (median); no allocation.
 //
 // BM_AreaSnapshot: the darkened snapshot the area leaves behind a vector
 // screen - the GPU stage read back, the colour adjustment, the darkening.
@@ -42,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/floor.h"
 #include "framework/data/game_data.h"
 #include "framework/data/save/save_data.h"
 #include "framework/screens/area/area_screen.h"
@@ -151,7 +154,8 @@ std::shared_ptr<AreaVrimData> benchLayers() {
     std::vector<TimelinePtr> library{nullptr};
     for (int t = 0; t < 12; ++t) {
       layers.push_back(timeline(t + 1, "flutter" + std::to_string(t), anywhere()));
-      library.push_back(moving(24, 5, 1 + (t * 3) % 35, 40, 5));
+      const int first = 1 + (t * 3) % 35;  // a1..a40, all of them in the atlas
+      library.push_back(moving(24, 5, first, 41 - first, 5));
     }
     library[0] = timelineOf({frame(layers)}, 60);
     data->anim = clipOf(library);
@@ -231,12 +235,13 @@ std::shared_ptr<AreaExamineData> benchGrid() {
 
 // The synthetic area, entered on a headless stage.
 struct BenchArea {
-  BenchArea() {
+  // On a stage of 1024 x 683 pixels times `scale`.
+  explicit BenchArea(int scale = 1) {
     rt::random().seed(11);
     VrimPlayerController::reset();
     AreaScreen::resetStatics();
     AssetManager::setAssetSource(files);
-    stage = std::make_unique<zmtest::AreaStage>();
+    stage = std::make_unique<zmtest::AreaStage>(1024 * scale, 683 * scale);
     BenchScreen registering;  // the first area screen registers the aliases
     const std::string stem = "img/areas/bench/bench";
     zmtest::addVrimFile(*files, stem + "Vrim.amf", *benchLayers());
@@ -294,18 +299,31 @@ std::size_t drawnImages(const AreaScreen& screen) {
 }
 
 void BM_SteadyAreaFrame(benchmark::State& state) {
-  BenchArea area;
+  const int scale = static_cast<int>(state.range(0));
+  BenchArea area(scale);
   if (!area.screen->isRunning) {
     state.SkipWithError("the area did not start");
     return;
   }
-  rt::testing::AllocCounter allocs;
-  area.stage->driver.step(100);
-  state.counters["allocs/frame"] = static_cast<double>(allocs.count()) / 100;
-  for (auto _ : state) area.stage->driver.step();
+  {
+    rt::testing::AllocCounter allocs;
+    area.stage->driver.step(100);
+    state.counters["allocs/frame"] = static_cast<double>(allocs.count()) / 100;
+  }
+  {
+    zmbench::FloorReport report(state, 1024 * scale, 683 * scale);
+    for (auto _ : state) area.stage->driver.step();
+    report.setComposed(area.stage->driver.app().composedPixels());
+  }
   state.counters["images"] = static_cast<double>(drawnImages(*area.screen));
 }
-BENCHMARK(BM_SteadyAreaFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SteadyAreaFrame)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_AreaSnapshot(benchmark::State& state) {
   BenchArea area;
@@ -361,6 +379,8 @@ void BM_TapToFirstPage(benchmark::State& state) {
   state.counters["steadyFrame"] = steadyMs;
   // What the tap and the box add to two steady frames of the area.
   state.counters["added"] = (tapMs + boxMs) / n - 2 * steadyMs;
+  // The frame that opens the box, against the floor.
+  state.counters["x_floor"] = boxMs / n / zmbench::floorMs(1024, 683);
   if (opened != static_cast<int>(state.iterations())) state.SkipWithError("a tap did not open the box");
 }
 BENCHMARK(BM_TapToFirstPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

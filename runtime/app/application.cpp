@@ -496,9 +496,25 @@ bool covers(const SDL_Rect& outer, const SDL_Rect& inner) {
 }
 
 // Converts one rectangle of premultiplied pixels into straight alpha in
-// `dst` (its rows `pitch` bytes apart) and gives the bounds of the pixels
-// that are not transparent (empty when none).
+// `dst` (its rows `pitch` bytes apart; none: only looks) and gives the
+// bounds of the pixels that are not transparent (empty when none).
 SDL_Rect convertRect(const std::uint32_t* buffer, int width, const SDL_Rect& r, void* dst, int pitch) {
+  if (!dst) {
+    int minX = r.x + r.w, minY = r.y + r.h, maxX = -1, maxY = -1;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const std::uint32_t* row = &buffer[static_cast<std::size_t>(y) * width];
+      int x = r.x;
+      while (x < r.x + r.w && (row[x] >> 24) == 0) ++x;
+      if (x == r.x + r.w) continue;
+      int last = r.x + r.w - 1;
+      while ((row[last] >> 24) == 0) --last;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, last);
+      minY = std::min(minY, y);
+      maxY = y;
+    }
+    return maxX < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
+  }
   int minX = r.x + r.w, minY = r.y + r.h, maxX = -1, maxY = -1;
   for (int y = r.y; y < r.y + r.h; ++y) {
     const std::uint32_t* src = &buffer[static_cast<std::size_t>(y) * width];
@@ -531,12 +547,19 @@ void Application::uploadLayer(Layer& l) {
   // drawn. That part is exact when the repaint covers what was drawn
   // before; otherwise the old part is kept as well (drawing transparent
   // pixels changes nothing).
-  if (!l.texture) return;
+  // Painted, the premultiplied buffer is drawn as it is: only its bounds
+  // are looked for.
+  const bool painted = renderer_->paints();
+  if (!l.texture && !painted) return;
   const SDL_Rect whole{0, 0, l.width, l.height};
   const std::span<const Rectangle> repainted = l.layer->repainted();
   SDL_Rect drawn{0, 0, 0, 0};
   auto convert = [&](const SDL_Rect& r) {
     if (r.w <= 0 || r.h <= 0) return;
+    if (painted) {
+      drawn = unite(drawn, convertRect(l.buffer.data(), l.width, r, nullptr, 0));
+      return;
+    }
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(l.texture, &r, &pixels, &pitch) != 0) return;
@@ -562,22 +585,37 @@ void Application::compose() {
   // The software renderer draws into the window's surface, which a resize remakes.
   if (softwareWindow_) renderer_->setSurface(SDL_GetWindowSurface(window_));
   // What an opaque first image covers whole needs no clearing.
-  if (!renderer_->coversOpaquely(gpu_, width_, height_)) SDL_RenderClear(sdlRenderer_);
+  composed_ = 0;
+  if (!renderer_->coversOpaquely(gpu_, width_, height_)) {
+    SDL_RenderClear(sdlRenderer_);
+    composed_ = double(width_) * height_;
+  }
   renderer_->draw(gpu_);
+  if (gpu_.shown()) composed_ += renderer_->composedPixels();
+  // Painted, a layer's buffer is drawn as it is and needs no texture.
+  const bool painted = renderer_->paints();
   for (auto& slot : layers_) {
     Layer& l = *slot;
-    if (l.width != width_ || l.height != height_ || !l.texture) {
+    if (l.width != width_ || l.height != height_ || (!painted && !l.texture)) {
       if (l.texture) SDL_DestroyTexture(l.texture);
+      l.texture = nullptr;
       l.width = width_;
       l.height = height_;
       l.buffer.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-      l.texture = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    width_, height_);
+      if (!painted)
+        l.texture = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      width_, height_);
       if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
       l.drawn = SDL_Rect{0, 0, 0, 0};
     }
     if (l.layer->draw(l.buffer.data(), l.width, l.height, l.width * 4)) uploadLayer(l);
-    if (l.texture && l.drawn.w > 0) SDL_RenderCopy(sdlRenderer_, l.texture, &l.drawn, &l.drawn);
+    if (l.drawn.w <= 0) continue;
+    if (painted) {
+      renderer_->paintBuffer(l.buffer.data(), l.width, l.height, l.drawn.x, l.drawn.y, l.drawn.w, l.drawn.h);
+    } else if (l.texture) {
+      SDL_RenderCopy(sdlRenderer_, l.texture, &l.drawn, &l.drawn);
+    }
+    composed_ += double(l.drawn.w) * l.drawn.h;
   }
 }
 

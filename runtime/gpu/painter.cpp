@@ -1,7 +1,7 @@
 // The software painter.
 //
-// Sections: uploads (the premultiplied copies and their region views) ·
-// the target · pictures · solid colours.
+// Sections: uploads (the region views of pictures, the views of buffers) ·
+// the target · pictures · buffers · solid colours.
 #include "runtime/gpu/painter.h"
 
 #include <pixman.h>
@@ -77,10 +77,34 @@ struct Painter::State final : UploadOwner {
   bool targetAlpha = true;
   int clipL = 0, clipT = 0, clipR = 0, clipB = 0;
   OnePixel mask, solid;
+  // Views of the buffers drawn whole (the vector layers), by where they lie.
+  struct Buffer {
+    const std::uint32_t* pixels;
+    int width, height;
+    pixman_image_t* image;
+  };
+  std::vector<Buffer> buffers;
 
   ~State() override {
     for (auto& [data, upload] : live) data->clearUpload();
     if (target) pixman_image_unref(target);
+    for (Buffer& b : buffers) pixman_image_unref(b.image);
+  }
+
+  // A view of a buffer: kept while buffers keep their place and size (a
+  // buffer made anew at the same place and of the same size is the same
+  // view), so a steady frame makes none.
+  pixman_image_t* bufferView(const std::uint32_t* pixels, int width, int height) {
+    for (const Buffer& b : buffers)
+      if (b.pixels == pixels && b.width == width && b.height == height) return b.image;
+    if (buffers.size() >= 8) {
+      for (Buffer& b : buffers) pixman_image_unref(b.image);
+      buffers.clear();
+    }
+    auto* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, const_cast<std::uint32_t*>(pixels),
+                                           width * 4);
+    buffers.push_back({pixels, width, height, image});
+    return image;
   }
 
   void release(TextureData& data) override { live.erase(&data); }
@@ -250,6 +274,16 @@ void Painter::drawPicture(TextureData& data, const Rectangle& region, const Matr
     srcY = y0;
   }
   pixman_image_composite32(op, src, mask, s.target, srcX, srcY, 0, 0, x0, y0, x1 - x0, y1 - y0);
+}
+
+void Painter::drawBuffer(const std::uint32_t* pixels, int width, int height, int x, int y, int w, int h) {
+  State& s = *state_;
+  if (!s.target || !pixels || width <= 0 || height <= 0) return;
+  const int x0 = std::max({x, s.clipL, 0}), y0 = std::max({y, s.clipT, 0});
+  const int x1 = std::min({x + w, s.clipR, width}), y1 = std::min({y + h, s.clipB, height});
+  if (x1 <= x0 || y1 <= y0) return;
+  pixman_image_composite32(PIXMAN_OP_OVER, s.bufferView(pixels, width, height), nullptr, s.target, x0, y0, 0,
+                           0, x0, y0, x1 - x0, y1 - y0);
 }
 
 // --- Solid colours --------------------------------------------------------------

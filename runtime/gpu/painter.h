@@ -40,6 +40,9 @@ class Painter {
   // A solid colour (premultiplied ARGB) over the quad `corner` (clockwise
   // from the top left of the rectangle it was).
   void drawSolid(const Point corner[4], std::uint32_t premultiplied);
+  // The rectangle (x, y, w, h) of a target-sized buffer of premultiplied
+  // pixels (`width` pixels a row) over the same rectangle of the target.
+  void drawBuffer(const std::uint32_t* pixels, int width, int height, int x, int y, int w, int h);
 
   // Pictures currently uploaded.
   std::size_t uploads() const;

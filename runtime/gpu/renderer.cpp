@@ -83,6 +83,18 @@ void Renderer::draw(const Stage& stage) {
   drawTree(stage, stage.stageToWindow(), x, y, w, h);
 }
 
+void Renderer::paintBuffer(const std::uint32_t* pixels, int width, int height, int x, int y, int w, int h) {
+  if (!surface_) return;
+  SDL_RenderFlush(renderer_);
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+  if (painter_->begin(static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                      surface_->pitch, surface_->format->Amask != 0)) {
+    painter_->setClip(0, 0, surface_->w, surface_->h);
+    painter_->drawBuffer(pixels, width, height, x, y, w, h);
+  }
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
 bool Renderer::paintTree(const Stage& stage, const Matrix& stageToTarget, std::uint32_t* pixels, int width,
                          int height, int stride, bool alpha, const int clip[4]) {
   if (!painter_->begin(pixels, width, height, stride, alpha)) return false;
@@ -92,6 +104,7 @@ bool Renderer::paintTree(const Stage& stage, const Matrix& stageToTarget, std::u
   clipR_ = std::min(width, clip[2]);
   clipB_ = std::min(height, clip[3]);
   painting_ = true;
+  composed_ = 0;
   drawObject(*stage.root(), stageToTarget, 1.0);
   painting_ = false;
   return true;
@@ -149,6 +162,7 @@ void Renderer::drawTree(const Stage& stage, const Matrix& stageToTarget, int cli
   clipT_ = clipY;
   clipR_ = clipX + clipW;
   clipB_ = clipY + clipH;
+  composed_ = 0;
   drawObject(*stage.root(), stageToTarget, 1.0);
   flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -206,6 +220,8 @@ void Renderer::drawImage(const Image& image, const Matrix& m, double alpha) {
     q.b = std::max(q.b, p.y);
   }
   if (q.r <= clipL_ || q.l >= clipR_ || q.b <= clipT_ || q.t >= clipB_) return;  // off the viewport
+  composed_ +=
+      (std::min(q.r, clipR_) - std::max(q.l, clipL_)) * (std::min(q.b, clipB_) - std::max(q.t, clipT_));
   if (painting_)
     paintQuad(q, alpha, image.color());
   else

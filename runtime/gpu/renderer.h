@@ -44,6 +44,10 @@ class Renderer {
   // resize); none: SDL draws.
   void setSurface(SDL_Surface* surface) { surface_ = surface; }
   bool paints() const { return surface_ != nullptr; }
+  // Painting: the rectangle (x, y, w, h) of a target-sized buffer of
+  // premultiplied pixels over the target (a vector layer), after what SDL
+  // has queued.
+  void paintBuffer(const std::uint32_t* pixels, int width, int height, int x, int y, int w, int h);
 
   // True when the stage's first drawn image is opaque, at full alpha, and
   // covers the whole width x height target: clearing under it is not needed.
@@ -55,6 +59,10 @@ class Renderer {
   // Draws the stage as it stands into a stage-sized bitmap (premultiplied
   // ARGB32, transparent where nothing is drawn), hidden or not.
   bool readback(const Stage& stage, Bitmap& out);
+
+  // The target pixels the last draw composited (each drawn image's bounds
+  // inside the viewport, overlaps counted again): a frame's pixel load.
+  double composedPixels() const { return composed_; }
 
   // The upload of a picture (made on first use); none when it cannot be made.
   SDL_Texture* upload(TextureData& data);
@@ -86,6 +94,7 @@ class Renderer {
   SDL_Texture* batchTexture_ = nullptr;  // none for solid colours
   int batchBlend_ = 0;
   double clipL_ = 0, clipT_ = 0, clipR_ = 0, clipB_ = 0;
+  double composed_ = 0;
   SDL_Texture* target_ = nullptr;
   int targetW_ = 0, targetH_ = 0;
 };
