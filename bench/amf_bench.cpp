@@ -27,8 +27,7 @@ std::shared_ptr<amftest::Clip> makeClip() {
         layer->libraryID = n % 300;
         layer->type = 1 + n % 3;
         layer->instanceName = names[n % 8];
-        layer->matrix = {1.0 + (n % 7) * 0.01, 0.02 * (n % 3),  -0.02 * (n % 5), 0.98,
-                         12.5 + n % 100,       -3.25 * (n % 11)};
+        layer->matrix = {1.0 + (n % 7) * 0.01, 0.02 * (n % 3), -0.02 * (n % 5), 0.98, 12.5 + n % 100, -3.25 * (n % 11)};
         layer->pivotX = n % 64;
         layer->pivotY = 0.5 * (n % 32);
         fr->layers.push_back(layer);

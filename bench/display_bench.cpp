@@ -37,8 +37,7 @@ struct Scene {
     stage = Stage::create(W, H);
     const std::string dir = std::string(ZM_SOURCE_DIR) + "/tests/runtime/display/data";
     std::ifstream in(dir + "/conversation.json", std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     MovieResult movie = parseMovie(bytes, "conversation.json", folderReader(dir));
     if (!movie.library) throw std::runtime_error(movie.error);
     auto main = std::static_pointer_cast<MovieClip>(movie.library->main->instantiate());

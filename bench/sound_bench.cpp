@@ -45,8 +45,8 @@ void BM_MixFrame(benchmark::State& state) {
   rt::sound::SoftMixer mixer;
   std::vector<std::shared_ptr<rt::sound::Channel>> channels;
   for (int i = 0; i < state.range(0); ++i)
-    channels.push_back(
-        mixer.play(noisePcm(1.0 + 0.1 * i), 0, rt::sound::LOOP_FOREVER, 0.3 + 0.02 * i, -1.0 + 0.125 * i));
+    channels.push_back(mixer.play(noisePcm(1.0 + 0.1 * i), 0, rt::sound::LOOP_FOREVER, 0.3 + 0.02 * i,
+                                  -1.0 + 0.125 * i));
   std::vector<float> out(2 * 1470);
   for (auto _ : state) {
     mixer.render(out);

@@ -44,9 +44,8 @@ std::int32_t addCharacter(VrimClip& clip, int limbs, int seed) {
   for (int f = 1; f <= 12; ++f) {
     auto frame = std::make_shared<VrimFrame>();
     for (int i = 0; i < 3; ++i) {
-      frame->layers.push_back(
-          layer(VrimLayer::IMAGE, (seed + i + f) % 60, "part" + std::to_string(i),
-                rt::Matrix::followedBy(rt::Matrix::rotation(0.05 * f), rt::Matrix::translation(i * 12, 20))));
+      frame->layers.push_back(layer(VrimLayer::IMAGE, (seed + i + f) % 60, "part" + std::to_string(i),
+                                    rt::Matrix::followedBy(rt::Matrix::rotation(0.05 * f), rt::Matrix::translation(i * 12, 20))));
     }
     frame->layersNum = 3;
     limb->frames.push_back(frame);
@@ -62,11 +61,9 @@ std::int32_t addCharacter(VrimClip& clip, int limbs, int seed) {
     frame->layers.push_back(layer(VrimLayer::IMAGE, seed % 60, "shadow", rt::Matrix::translation(0, 180)));
     for (int i = 0; i < limbs; ++i) {
       frame->layers.push_back(layer(VrimLayer::TIMELINE, limbId, "limb" + std::to_string(i),
-                                    rt::Matrix::followedBy(rt::Matrix::rotation(std::sin(f * 0.26 + i)),
-                                                           rt::Matrix::translation(10 * i, 40))));
+                                    rt::Matrix::followedBy(rt::Matrix::rotation(std::sin(f * 0.26 + i)), rt::Matrix::translation(10 * i, 40))));
     }
-    frame->layers.push_back(
-        layer(VrimLayer::IMAGE, (seed + 7) % 60, "head", rt::Matrix::translation(0, -f % 3)));
+    frame->layers.push_back(layer(VrimLayer::IMAGE, (seed + 7) % 60, "head", rt::Matrix::translation(0, -f % 3)));
     frame->layersNum = static_cast<std::int32_t>(frame->layers.size());
     body->frames.push_back(frame);
   }
@@ -84,8 +81,8 @@ std::shared_ptr<VrimClip> areaLayer(int characters, int limbs, int seed) {
   auto frame = std::make_shared<VrimFrame>();
   for (int c = 0; c < characters; ++c) {
     const std::int32_t id = addCharacter(*clip, limbs, seed + c);
-    frame->layers.push_back(
-        layer(VrimLayer::TIMELINE, id, "char" + std::to_string(c), rt::Matrix::translation(100.0 * c, 300)));
+    frame->layers.push_back(layer(VrimLayer::TIMELINE, id, "char" + std::to_string(c),
+                                  rt::Matrix::translation(100.0 * c, 300)));
   }
   frame->layersNum = static_cast<std::int32_t>(frame->layers.size());
   main->frames = {nullptr, frame};

@@ -1,9 +1,10 @@
 #include "runtime/gpu/atlas.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
-#include <pugixml.hpp>
 #include <unordered_set>
 
 #include "runtime/core/trace.h"
@@ -13,8 +14,8 @@ namespace {
 
 // The line of a byte offset, counted from 1.
 long lineOf(std::string_view text, std::ptrdiff_t offset) {
-  const auto end = static_cast<std::size_t>(
-      std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size())));
+  const auto end = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
+      offset, 0, static_cast<std::ptrdiff_t>(text.size())));
   return 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n');
 }
 
@@ -26,7 +27,8 @@ class Parser {
   std::string error;
 
   // Reads a whole number attribute; a missing optional one gives `fallback`.
-  std::optional<long> number(const pugi::xml_node& node, const char* attr, std::optional<long> fallback) {
+  std::optional<long> number(const pugi::xml_node& node, const char* attr,
+                             std::optional<long> fallback) {
     const pugi::xml_attribute a = node.attribute(attr);
     if (!a) {
       if (!fallback) fail(node, std::string("missing attribute \"") + attr + "\"");
@@ -46,7 +48,8 @@ class Parser {
 
   void fail(const pugi::xml_node& node, const std::string& what) {
     if (!error.empty()) return;
-    error = std::string(name_) + ": line " + std::to_string(lineOf(xml_, node.offset_debug())) + ": " + what;
+    error = std::string(name_) + ": line " + std::to_string(lineOf(xml_, node.offset_debug())) +
+            ": " + what;
   }
 
   struct Entry {
@@ -60,8 +63,8 @@ class Parser {
     const pugi::xml_parse_result r =
         doc.load_buffer(xml_.data(), xml_.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!r) {
-      error = std::string(name_) + ": line " + std::to_string(lineOf(xml_, r.offset)) + ": malformed XML (" +
-              r.description() + ")";
+      error = std::string(name_) + ": line " + std::to_string(lineOf(xml_, r.offset)) +
+              ": malformed XML (" + r.description() + ")";
       return false;
     }
     const pugi::xml_node root = doc.document_element();
@@ -99,8 +102,9 @@ class Parser {
       return false;
     }
     if (*x + *w > picture_.width() || *y + *h > picture_.height()) {
-      fail(node, "texture \"" + texName + "\" (" + std::to_string(*x) + ", " + std::to_string(*y) + ", " +
-                     std::to_string(*w) + " x " + std::to_string(*h) + ") lies outside the picture of " +
+      fail(node, "texture \"" + texName + "\" (" + std::to_string(*x) + ", " + std::to_string(*y) +
+                     ", " + std::to_string(*w) + " x " + std::to_string(*h) +
+                     ") lies outside the picture of " +
                      std::to_string(static_cast<long>(picture_.width())) + " x " +
                      std::to_string(static_cast<long>(picture_.height())));
       return false;
@@ -109,8 +113,8 @@ class Parser {
     const auto fw = number(node, "fullWidth", *ox + *w), fh = number(node, "fullHeight", *oy + *h);
     if (!ox || !oy || !fw || !fh) return false;
     if (*ox + *w > *fw || *oy + *h > *fh) {
-      fail(node, "texture \"" + texName + "\" does not fit inside its full size " + std::to_string(*fw) +
-                     " x " + std::to_string(*fh));
+      fail(node, "texture \"" + texName + "\" does not fit inside its full size " +
+                     std::to_string(*fw) + " x " + std::to_string(*fh));
       return false;
     }
     out.push_back(Entry{texName,
@@ -129,9 +133,10 @@ class Parser {
 
 }  // namespace
 
-std::shared_ptr<TextureAtlas> TextureAtlas::load(std::span<const std::uint8_t> png, std::string_view pngName,
-                                                 std::string_view xml, std::string_view xmlName,
-                                                 std::string* error, std::function<void()> onUploaded) {
+std::shared_ptr<TextureAtlas> TextureAtlas::load(std::span<const std::uint8_t> png,
+                                                 std::string_view pngName, std::string_view xml,
+                                                 std::string_view xmlName, std::string* error,
+                                                 std::function<void()> onUploaded) {
   std::string message;
   auto picture = Texture::fromPng(png, pngName, &message);
   if (!picture) {
@@ -144,7 +149,8 @@ std::shared_ptr<TextureAtlas> TextureAtlas::load(std::span<const std::uint8_t> p
 }
 
 std::shared_ptr<TextureAtlas> TextureAtlas::fromTexture(std::shared_ptr<Texture> picture,
-                                                        std::string_view xml, std::string_view xmlName,
+                                                        std::string_view xml,
+                                                        std::string_view xmlName,
                                                         std::string* error) {
   Parser parser(xml, xmlName, *picture);
   std::vector<Parser::Entry> entries;
@@ -161,8 +167,8 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromTexture(std::shared_ptr<Texture>
     Rectangle region = e.region;  // in the pixels of the shared picture
     region.x += atlas->picture_->region().x;
     region.y += atlas->picture_->region().y;
-    atlas->textures_.push_back(
-        std::make_shared<Texture>(atlas->picture_->data(), region, e.content, e.width, e.height, e.name));
+    atlas->textures_.push_back(std::make_shared<Texture>(atlas->picture_->data(), region,
+                                                         e.content, e.width, e.height, e.name));
     atlas->names_.push_back(std::move(e.name));
   }
   return atlas;

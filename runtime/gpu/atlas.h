@@ -30,13 +30,14 @@ class TextureAtlas {
   // Loads the picture and its description. On failure gives none, traces the
   // message (which names the file at fault) and stores it in `error` when
   // given. `onUploaded` runs in a later frame while the atlas exists.
-  static std::shared_ptr<TextureAtlas> load(std::span<const std::uint8_t> png, std::string_view pngName,
-                                            std::string_view xml, std::string_view xmlName,
-                                            std::string* error = nullptr,
+  static std::shared_ptr<TextureAtlas> load(std::span<const std::uint8_t> png,
+                                            std::string_view pngName, std::string_view xml,
+                                            std::string_view xmlName, std::string* error = nullptr,
                                             std::function<void()> onUploaded = {});
   // An atlas over a picture already in memory.
-  static std::shared_ptr<TextureAtlas> fromTexture(std::shared_ptr<Texture> picture, std::string_view xml,
-                                                   std::string_view xmlName, std::string* error = nullptr);
+  static std::shared_ptr<TextureAtlas> fromTexture(std::shared_ptr<Texture> picture,
+                                                   std::string_view xml, std::string_view xmlName,
+                                                   std::string* error = nullptr);
 
   // The texture of that name, or none.
   std::shared_ptr<Texture> texture(std::string_view name) const;

@@ -38,8 +38,8 @@ bool decodePng(std::span<const std::uint8_t> bytes, Bitmap& out, std::string& re
   out = Bitmap(static_cast<int>(image.width), static_cast<int>(image.height));
   for (std::size_t i = 0; i < out.pixels.size(); ++i) {
     const std::uint8_t* p = &rgba[i * 4];
-    out.pixels[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) |
-                    std::uint32_t{p[2]};
+    out.pixels[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                    (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
   }
   return true;
 }

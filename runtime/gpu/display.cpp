@@ -53,7 +53,9 @@ Matrix DisplayObject::localMatrix() const {
   return m;
 }
 
-void DisplayObject::setAlpha(double a) { alpha_ = std::isnan(a) ? 0 : std::clamp(a, 0.0, 1.0); }
+void DisplayObject::setAlpha(double a) {
+  alpha_ = std::isnan(a) ? 0 : std::clamp(a, 0.0, 1.0);
+}
 
 const DisplayObject& DisplayObject::root() const {
   const DisplayObject* o = this;
@@ -69,10 +71,8 @@ bool DisplayObject::isOrContains(const DisplayObject& other) const {
 }
 
 void DisplayObject::removeFromParent(bool dispose) {
-  if (auto p = parent_.lock())
-    p->removeChild(*this, dispose);
-  else if (dispose)
-    this->dispose();
+  if (auto p = parent_.lock()) p->removeChild(*this, dispose);
+  else if (dispose) this->dispose();
 }
 
 void DisplayObject::raiseToTop() {
@@ -121,7 +121,8 @@ void Container::addChild(std::shared_ptr<DisplayObject> child) {
 void Container::addChildAt(std::shared_ptr<DisplayObject> child, std::size_t index) {
   if (!child) return;
   if (child->isOrContains(*this)) {
-    rt::trace("[Container.addChild] refused: a container cannot hold itself or an ancestor", child->name());
+    rt::trace("[Container.addChild] refused: a container cannot hold itself or an ancestor",
+              child->name());
     return;
   }
   auto self = std::static_pointer_cast<Container>(shared_from_this());

@@ -127,7 +127,9 @@ class Container : public DisplayObject {
 
   std::size_t numChildren() const { return children_.size(); }
   const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
-  const std::shared_ptr<DisplayObject>& childAt(std::size_t index) const { return children_.at(index); }
+  const std::shared_ptr<DisplayObject>& childAt(std::size_t index) const {
+    return children_.at(index);
+  }
   // The first child of that name, or none.
   std::shared_ptr<DisplayObject> childByName(std::string_view name) const;
   // -1 when `child` is not a child of this container.

@@ -6,8 +6,8 @@
 namespace rt::gpu {
 namespace {
 
-std::shared_ptr<DisplayObject> hitIn(const std::shared_ptr<DisplayObject>& object, const Matrix& parentGlobal,
-                                     Point p) {
+std::shared_ptr<DisplayObject> hitIn(const std::shared_ptr<DisplayObject>& object,
+                                     const Matrix& parentGlobal, Point p) {
   if (!object->visible() || !object->touchable()) return nullptr;
   Matrix global = object->localMatrix();
   global.concat(parentGlobal);
@@ -29,15 +29,15 @@ std::shared_ptr<DisplayObject> hitIn(const std::shared_ptr<DisplayObject>& objec
 }  // namespace
 
 Stage::Stage()
-    : root_(std::make_shared<Container>("root")), touches_([this](Point p) { return hitTest(p); }) {}
+    : root_(std::make_shared<Container>("root")),
+      touches_([this](Point p) { return hitTest(p); }) {}
 
 Stage::~Stage() { life_.end(); }
 
 void Stage::start() {
   if (started_) return;
   started_ = true;
-  rt::setTimeout(
-      0, [this] { rootCreated.dispatch(); }, life_.token());
+  rt::setTimeout(0, [this] { rootCreated.dispatch(); }, life_.token());
 }
 
 void Stage::setViewport(const Rectangle& r) {
@@ -59,7 +59,9 @@ void Stage::windowResized(int width, int height) {
   }
 }
 
-Point Stage::windowToStage(Point p) const { return stageToWindow().inverted().transform(p); }
+Point Stage::windowToStage(Point p) const {
+  return stageToWindow().inverted().transform(p);
+}
 
 Matrix Stage::stageToWindow() const {
   const double sx = stageWidth_ > 0 ? viewport_.width / stageWidth_ : 1;

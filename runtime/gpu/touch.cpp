@@ -6,21 +6,17 @@ namespace rt::gpu {
 
 std::string_view phaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Hover:
-      return "hover";
-    case TouchPhase::Began:
-      return "began";
-    case TouchPhase::Moved:
-      return "moved";
-    case TouchPhase::Stationary:
-      return "stationary";
-    case TouchPhase::Ended:
-      return "ended";
+    case TouchPhase::Hover: return "hover";
+    case TouchPhase::Began: return "began";
+    case TouchPhase::Moved: return "moved";
+    case TouchPhase::Stationary: return "stationary";
+    case TouchPhase::Ended: return "ended";
   }
   return "hover";
 }
 
-const Touch* TouchEvent::getTouch(const DisplayObject& object, std::optional<TouchPhase> phase) const {
+const Touch* TouchEvent::getTouch(const DisplayObject& object,
+                                  std::optional<TouchPhase> phase) const {
   for (const Touch& t : touches_)
     if ((!phase || t.phase == *phase) && t.isTouching(object)) return &t;
   return nullptr;
@@ -40,7 +36,8 @@ std::size_t TouchEvent::getTouches(const DisplayObject& object, std::optional<To
 
 namespace {
 bool pressed(const Touch& t) {
-  return t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary;
+  return t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved ||
+         t.phase == TouchPhase::Stationary;
 }
 }  // namespace
 
@@ -180,3 +177,4 @@ void TouchProcessor::dispatchTo(const std::shared_ptr<DisplayObject>& target) {
 }
 
 }  // namespace rt::gpu
+

@@ -39,7 +39,9 @@ struct Touch {
   double previousGlobalX = 0, previousGlobalY = 0;
 
   // The position in `space`'s own coordinates.
-  Point getLocation(const DisplayObject& space) const { return space.globalToLocal({globalX, globalY}); }
+  Point getLocation(const DisplayObject& space) const {
+    return space.globalToLocal({globalX, globalY});
+  }
   Point getPreviousLocation(const DisplayObject& space) const {
     return space.globalToLocal({previousGlobalX, previousGlobalY});
   }
@@ -58,7 +60,8 @@ class TouchEvent {
 
   // The first touch whose target is `object` or lies below it (in that phase
   // when one is given), or none.
-  const Touch* getTouch(const DisplayObject& object, std::optional<TouchPhase> phase = std::nullopt) const;
+  const Touch* getTouch(const DisplayObject& object,
+                        std::optional<TouchPhase> phase = std::nullopt) const;
   // Every such touch, appended to `out`; returns how many.
   std::size_t getTouches(const DisplayObject& object, std::optional<TouchPhase> phase,
                          std::vector<const Touch*>& out) const;
