@@ -22,6 +22,24 @@
 // list, which the application then uploads whole). Target: the added work
 // under 5 ms (median).
 //
+// BM_EnterArea: the synthetic area replaces an empty screen: the record and
+// atlases read and decoded (most of the time: three atlases of 2048 columns),
+// the seven players built, the arrival, and the first frame drawn. Leaving
+// it again is not timed. The baseline of the next.
+//
+// BM_EnterScriptedArea: the busiest scripted area - the outside office's
+// script (twelve timelines set to their rate on entry, more than any other
+// area's) on the same synthetic area, its anim timelines named as the
+// script names them - replaces an empty screen: the record and atlases read
+// and decoded, the seven players built, the script's entry (rates, then
+// everything rendered), the arrival, and the first frame drawn. Target:
+// 100 ms or less (median). Leaving it again is not timed.
+//
+// BM_SteadyScriptedAreaFrame: one whole frame of that area, its twelve
+// scripted timelines animating at their rate, once each of their frames has
+// been shown (a first showing fills the players' caches). Target: 3.3 ms
+// or less (median); no allocation.
+//
 // BM_AutosaveAfterAFact: a fact marker on a page finds a new fact of the
 // case's tables: the fact set, the slot serialised and the save store
 // written atomically. Target: 5 ms or less (median).
@@ -41,6 +59,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +67,7 @@
 #include "framework/data/game_data.h"
 #include "framework/data/save/save_data.h"
 #include "framework/screens/area/area_screen.h"
+#include "game/screens/areas/office_areas.h"
 #include "game/zm_areas.h"
 #include "game/zm_chars.h"
 #include "game/zm_clues.h"
@@ -55,6 +75,7 @@
 #include "game/zm_minds.h"
 #include "game/zm_story.h"
 #include "library/assets/asset_manager.h"
+#include "library/screens/screens/gpu_screen.h"
 #include "library/vrim/player/vrim_player_controller.h"
 #include "runtime/core/random.h"
 #include "runtime/core/testing/alloc_counter.h"
@@ -70,6 +91,10 @@ using namespace vrimtest;
 using rt::Matrix;
 
 constexpr int kPicture = 2048;
+// The anim layer's timelines have this many frames; the stage draws this
+// many frames a second.
+constexpr int kAmbientFrames = 24;
+constexpr int kDisplayFps = 30;
 
 // A picture of soft-edged art as PNG bytes, opaque within `opaque`.
 std::string artPng(int w, int h, rt::Rectangle opaque = {}) {
@@ -139,7 +164,9 @@ TimelinePtr moving(int frames, int images, int firstId, int idCount, int turnEve
   return timelineOf(out, images);
 }
 
-std::shared_ptr<AreaVrimData> benchLayers() {
+// The anim layer's twelve timelines are named `animNames` (the first
+// twelve) where given, else "flutter0" to "flutter11".
+std::shared_ptr<AreaVrimData> benchLayers(std::span<const char* const> animNames) {
   auto data = std::make_shared<AreaVrimData>();
   // back: the scene (b1) and 60 props (b2..b61), fog of 2 frames.
   {
@@ -153,9 +180,11 @@ std::shared_ptr<AreaVrimData> benchLayers() {
     std::vector<LayerPtr> layers;
     std::vector<TimelinePtr> library{nullptr};
     for (int t = 0; t < 12; ++t) {
-      layers.push_back(timeline(t + 1, "flutter" + std::to_string(t), anywhere()));
+      const std::string name =
+          static_cast<std::size_t>(t) < animNames.size() ? animNames[t] : "flutter" + std::to_string(t);
+      layers.push_back(timeline(t + 1, name, anywhere()));
       const int first = 1 + (t * 3) % 35;  // a1..a40, all of them in the atlas
-      library.push_back(moving(24, 5, first, 41 - first, 5));
+      library.push_back(moving(kAmbientFrames, 5, first, 41 - first, 5));
     }
     library[0] = timelineOf({frame(layers)}, 60);
     data->anim = clipOf(library);
@@ -227,16 +256,19 @@ std::shared_ptr<AreaExamineData> benchGrid() {
   grid->examineFidelity = 100;
   grid->examineOffsetX = -200;
   grid->examineOffsetY = -200;
-  grid->examineFrames = {{}, {1, 2, 3}};
+  grid->examineFrames = {std::nullopt, AreaExamineData::Pages{1, 2, 3}};
   for (int column = 0; column < 5; ++column)
     grid->examineLookup.emplace_back(std::vector<std::uint8_t>(5, 1));
   return grid;
 }
 
-// The synthetic area, entered on a headless stage.
+// The synthetic area, on a headless stage: `shown` (a plain area screen by
+// default) on its record, entered at once unless `enter` is false.
 struct BenchArea {
   // On a stage of 1024 x 683 pixels times `scale`.
-  explicit BenchArea(int scale = 1) {
+  explicit BenchArea(std::shared_ptr<AreaScreen> shown = nullptr, std::span<const char* const> animNames = {},
+                     bool enter = true, int scale = 1)
+      : scale(scale) {
     rt::random().seed(11);
     VrimPlayerController::reset();
     AreaScreen::resetStatics();
@@ -244,7 +276,7 @@ struct BenchArea {
     stage = std::make_unique<zmtest::AreaStage>(1024 * scale, 683 * scale);
     BenchScreen registering;  // the first area screen registers the aliases
     const std::string stem = "img/areas/bench/bench";
-    zmtest::addVrimFile(*files, stem + "Vrim.amf", *benchLayers());
+    zmtest::addVrimFile(*files, stem + "Vrim.amf", *benchLayers(animNames));
 
     std::vector<zmtest::AtlasTexture> back{{"b1", 0, 0, 1024, 768}};  // the scene
     for (auto& t : texturesOf("b", randomSizes(60, 30, 110), 768, 2)) back.push_back(t);
@@ -269,8 +301,9 @@ struct BenchArea {
     auto pages = zmtest::plainPages(3);
     pages[0].marker = "clue1_1";
     files->files[std::string(AssetManager::kMovieFolder) + kBenchBox] = zmtest::boxMovieJson(pages);
-    screen = std::make_shared<BenchScreen>();
+    screen = shown ? std::move(shown) : std::make_shared<BenchScreen>();
     screen->area = record;
+    if (!enter) return;
     stage->manager->pushScreen(screen);
     for (int i = 0; i < 10 && !screen->isRunning; ++i) stage->driver.step();
     stage->driver.step(30);
@@ -286,8 +319,15 @@ struct BenchArea {
   std::shared_ptr<zmtest::MemoryAssetSource> files = std::make_shared<zmtest::MemoryAssetSource>();
   std::unique_ptr<zmtest::AreaStage> stage;
   std::shared_ptr<Area> record;
-  std::shared_ptr<BenchScreen> screen;
+  std::shared_ptr<AreaScreen> screen;
+  int scale;
 };
+
+// The busiest scripted area: the outside office's script on the synthetic
+// area, its anim timelines named as the script names them.
+BenchArea scriptedArea(bool enter) {
+  return BenchArea(std::make_shared<AreaLOutsideOffice>(), AreaLOutsideOffice::kRated, enter);
+}
 
 std::size_t drawnImages(const AreaScreen& screen) {
   std::size_t n = 0;
@@ -298,29 +338,83 @@ std::size_t drawnImages(const AreaScreen& screen) {
   return n;
 }
 
-void BM_SteadyAreaFrame(benchmark::State& state) {
-  const int scale = static_cast<int>(state.range(0));
-  BenchArea area(scale);
+// Frames of a running area, once `warmUp` frames have shown every frame of
+// its animation (the first showing of a frame fills the players' caches):
+// the allocations of 100 frames counted first, then the timed frames beside
+// the floor of the area's stage.
+void steadyFrames(benchmark::State& state, BenchArea& area, int warmUp = 0) {
   if (!area.screen->isRunning) {
     state.SkipWithError("the area did not start");
     return;
   }
+  area.stage->driver.step(warmUp);
   {
     rt::testing::AllocCounter allocs;
     area.stage->driver.step(100);
     state.counters["allocs/frame"] = static_cast<double>(allocs.count()) / 100;
   }
   {
-    zmbench::FloorReport report(state, 1024 * scale, 683 * scale);
+    zmbench::FloorReport report(state, 1024 * area.scale, 683 * area.scale);
     for (auto _ : state) area.stage->driver.step();
     report.setComposed(area.stage->driver.app().composedPixels());
   }
   state.counters["images"] = static_cast<double>(drawnImages(*area.screen));
 }
+
+void BM_SteadyAreaFrame(benchmark::State& state) {
+  BenchArea area(nullptr, {}, true, static_cast<int>(state.range(0)));
+  steadyFrames(state, area);
+}
 BENCHMARK(BM_SteadyAreaFrame)
     ->ArgName("scale")
     ->Arg(1)
     ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The area replacing an empty screen, until it runs and its first frame is
+// drawn; leaving it again is not timed.
+void enterings(benchmark::State& state, BenchArea& area) {
+  ScreenManager& sm = *area.stage->manager;
+  auto empty = std::make_shared<GpuScreen>();
+  auto swap = [&](const std::shared_ptr<AbstractScreen>& next) {
+    sm.replaceScreen(next);
+    for (int i = 0; i < 30 && (sm.currentOperation() != ScreenManager::NONE || !next->isRunning); ++i)
+      area.stage->driver.step();
+  };
+  sm.pushScreen(empty);
+  area.stage->driver.step();
+  for (auto _ : state) {
+    swap(area.screen);
+    area.stage->driver.step();  // the first frame of the area, drawn
+    state.PauseTiming();
+    if (!area.screen->isRunning) state.SkipWithError("the area did not open");
+    swap(empty);
+    state.ResumeTiming();
+  }
+}
+
+void BM_EnterArea(benchmark::State& state) {
+  BenchArea area(nullptr, {}, false);
+  enterings(state, area);
+}
+BENCHMARK(BM_EnterArea)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_EnterScriptedArea(benchmark::State& state) {
+  BenchArea area = scriptedArea(false);
+  enterings(state, area);
+}
+BENCHMARK(BM_EnterScriptedArea)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_SteadyScriptedAreaFrame(benchmark::State& state) {
+  BenchArea area = scriptedArea(true);
+  // At the script's rate the ambient timelines take this many display
+  // frames to show each of their frames once.
+  const int loop = static_cast<int>(std::ceil(kAmbientFrames * kDisplayFps / AreaScript::kAmbientRate));
+  steadyFrames(state, area, loop);
+}
+BENCHMARK(BM_SteadyScriptedAreaFrame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -339,7 +433,7 @@ BENCHMARK(BM_AreaSnapshot)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 
 void BM_TapToFirstPage(benchmark::State& state) {
   BenchArea area;
-  const auto& box = area.screen->_examineBox;
+  const auto& box = std::static_pointer_cast<BenchScreen>(area.screen)->_examineBox;
   if (!area.screen->isRunning || !box) {
     state.SkipWithError("the area did not start with its box");
     return;

@@ -87,8 +87,8 @@ std::string syntheticGrid(int seed) {
   grid.examineFidelity = 4;
   grid.examineOffsetX = -512;
   grid.examineOffsetY = -384;
-  grid.examineFrames.push_back({});
-  for (std::uint32_t h = 1; h <= 12; ++h) grid.examineFrames.push_back({h, h + 1});
+  grid.examineFrames.push_back(std::nullopt);
+  for (std::uint32_t h = 1; h <= 12; ++h) grid.examineFrames.push_back(AreaExamineData::Pages{h, h + 1});
   for (int c = 0; c < 257; ++c) {
     std::vector<std::uint8_t> column;
     for (int r = 0; r < 193; ++r)

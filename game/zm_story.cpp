@@ -59,7 +59,9 @@ const std::shared_ptr<EndingScreen>& ZMStory::ENDING_SCREEN() {
 void ZMStory::resetStatics() { endingScreen_.reset(); }
 
 ZMStory::ZMStory() {
-  ENDING_SCREEN();
+  // A new story table means a slot is being opened: a chain left half-way in
+  // another game does not carry over into this one.
+  ENDING_SCREEN()->startAgain();
   chapter = 1;
   addChapter(1, ZMMinds::ID_CHAPTER_1_TO_2, ZMChars::ID_QUORVELL,
              Conversations::special(ZMChars::QUORVELL_CHAPTER_2),

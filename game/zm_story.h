@@ -27,7 +27,8 @@ class ZMStory : public Story {
   static constexpr unsigned kMenuHintRandomCount = 18;
 
   // The ending sequence's screen: one for the whole run, made the first time
-  // it is asked for (the first story table asks), never before.
+  // it is asked for (the first story table asks), never before. Every
+  // story table built (each slot opening) starts its chain again.
   static const std::shared_ptr<EndingScreen>& ENDING_SCREEN();
 
   // Chapter 1 and the three gates.

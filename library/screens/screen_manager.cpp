@@ -34,6 +34,8 @@ void ScreenManager::pushScreen(ScreenPtr screen, TransitionPtr transition, bool 
     rt::trace("[ScreenManager.pushScreen] no screen given");
     return;
   }
+  ZM_CONTRACT(!holds(*screen, 0), "[ScreenManager.pushScreen]",
+              screen->traceName() + " is on the stack already; a screen is never on it twice");
   _screenStack.push_back(screen);
   rt::trace("[ScreenManager.pushScreen]", stackText());
   if (!show) return;
@@ -50,6 +52,8 @@ void ScreenManager::replaceScreen(ScreenPtr screen, TransitionPtr transition, bo
     rt::trace("[ScreenManager.replaceScreen] the stack is empty; nothing replaced");
     return;
   }
+  ZM_CONTRACT(!holds(*screen, 1), "[ScreenManager.replaceScreen]",
+              screen->traceName() + " is on the stack below already; a screen is never on it twice");
   _screenStack.back() = screen;
   rt::trace("[ScreenManager.replaceScreen]", stackText());
   if (!show) return;
@@ -80,6 +84,13 @@ void ScreenManager::removeScreenBelow() {
   if (below->runInBackground) below->unload();  // it was left loaded when covered
   _screenStack.erase(at);
   rt::trace("[ScreenManager.removeScreenBelow]", stackText());
+}
+
+bool ScreenManager::holds(const AbstractScreen& screen, std::size_t skipTop) const {
+  const std::size_t n = _screenStack.size() > skipTop ? _screenStack.size() - skipTop : 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (_screenStack[i].get() == &screen) return true;
+  return false;
 }
 
 ScreenManager::ScreenPtr ScreenManager::screenBelow() const {

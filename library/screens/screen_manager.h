@@ -70,7 +70,9 @@ class ScreenManager {
   const TransitionPtr& lastTransition() const { return _lastTransition; }
 
   // With show false these edit the stack alone: no hook runs, the current
-  // screen stays on show and the operation code is untouched.
+  // screen stays on show and the operation code is untouched. A screen is
+  // never on the stack twice: a push or replace that would put it there
+  // breaks the manager's contract.
   void pushScreen(ScreenPtr screen, TransitionPtr transition = nullptr, bool show = true);
   // Puts the screen in the top entry's place (the stack must not be empty).
   void replaceScreen(ScreenPtr screen, TransitionPtr transition = nullptr, bool show = true);
@@ -91,10 +93,12 @@ class ScreenManager {
  private:
   friend class AbstractTransition;
 
+  // Whether the screen is one of the entries, the top `skipTop` left out.
+  bool holds(const AbstractScreen& screen, std::size_t skipTop) const;
   void startSwap(const ScreenPtr& screen, const TransitionPtr& transition);
   // The swap step; transitions call it when their time comes.
-  void swapTo(const ScreenPtr& screen, bool inTransition = false, bool overlap = false,
-              bool inFront = true, std::function<void()> continuation = {});
+  void swapTo(const ScreenPtr& screen, bool inTransition = false, bool overlap = false, bool inFront = true,
+              std::function<void()> continuation = {});
   void loadCompleted(std::uint64_t serial, const std::weak_ptr<AbstractScreen>& screen);
   void loadFinished();
   void finishTransition();
@@ -119,10 +123,10 @@ class ScreenManager {
   bool _inTransition = false;
   bool _overlap = false;
   bool _inFront = true;
-  std::uint64_t _swapSerial = 0;   // counts swaps; a callback of an older one is stale
-  bool _swapUnderWay = false;      // from the start of a swap to finishTransition
-  bool _loadPending = false;       // the new screen is loading
-  bool _previousDone = true;       // the screen left has had its exitFinish
-  bool _currentExited = false;     // the current screen has had its exitStart
+  std::uint64_t _swapSerial = 0;  // counts swaps; a callback of an older one is stale
+  bool _swapUnderWay = false;     // from the start of a swap to finishTransition
+  bool _loadPending = false;      // the new screen is loading
+  bool _previousDone = true;      // the screen left has had its exitFinish
+  bool _currentExited = false;    // the current screen has had its exitStart
   rt::Lifetime _life;
 };

@@ -9,21 +9,21 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number the digits after the prefix spell (leading digits only, as a
-// decimal integer), or -1 when no digit follows or it passes 32 bits.
+// decimal integer; one past 32 bits counts as the largest), or -1 when no
+// digit follows.
 std::int64_t numberAfter(std::string_view name, std::size_t at) {
   if (at >= name.size() || !isDigit(name[at])) return -1;
   std::int64_t n = 0;
   for (std::size_t i = at; i < name.size() && isDigit(name[i]); ++i) {
     n = n * 10 + (name[i] - '0');
-    if (n > std::numeric_limits<std::int32_t>::max()) return -1;
+    if (n > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int64_t>::max();
   }
   return n;
 }
 
 }  // namespace
 
-TextureCache::TextureCache(std::shared_ptr<rt::gpu::TextureAtlas> atlas,
-                           std::vector<std::string> prefixes)
+TextureCache::TextureCache(std::shared_ptr<rt::gpu::TextureAtlas> atlas, std::vector<std::string> prefixes)
     : textureAtlas(std::move(atlas)) {
   if (!prefixes.empty()) firstPrefix_ = prefixes.front();
   for (auto& prefix : prefixes) {
@@ -45,16 +45,6 @@ TextureCache::TextureCache(std::shared_ptr<rt::gpu::TextureAtlas> atlas,
       std::stable_sort(pl.list.begin(), pl.list.end(),
                        [](const Numbered& a, const Numbered& b) { return a.number < b.number; });
     }
-    pl.byNumber.resize(pl.list.size());
-    for (std::size_t i = 0; i < pl.list.size(); ++i) pl.byNumber[i] = i;
-    std::stable_sort(pl.byNumber.begin(), pl.byNumber.end(), [&](std::size_t a, std::size_t b) {
-      return pl.list[a].number < pl.list[b].number;
-    });
-    pl.byNumber.erase(std::unique(pl.byNumber.begin(), pl.byNumber.end(),
-                                  [&](std::size_t a, std::size_t b) {
-                                    return pl.list[a].number == pl.list[b].number;
-                                  }),
-                      pl.byNumber.end());
     lists_.push_back(std::move(pl));
   }
 }
@@ -66,14 +56,12 @@ const TextureCache::PrefixList* TextureCache::find(std::string_view prefix) cons
   return nullptr;
 }
 
-std::shared_ptr<rt::gpu::Texture> TextureCache::getTexture(std::string_view prefix,
-                                                           std::int64_t id) const {
+std::shared_ptr<rt::gpu::Texture> TextureCache::getTexture(std::string_view prefix, std::int64_t id) const {
   if (!textureAtlas) return nullptr;
-  if (const PrefixList* pl = find(prefix)) {
-    auto it = std::lower_bound(pl->byNumber.begin(), pl->byNumber.end(), id,
-                               [&](std::size_t i, std::int64_t n) { return pl->list[i].number < n; });
-    if (it != pl->byNumber.end() && pl->list[*it].number == id) return pl->list[*it].texture;
-  }
+  // By rank: id n is the (n + 1)-th numbered texture of the list, whatever
+  // number its name carries; past the end, by name.
+  if (const PrefixList* pl = find(prefix); pl && id >= 0 && static_cast<std::uint64_t>(id) < pl->list.size())
+    return pl->list[static_cast<std::size_t>(id)].texture;
   char digits[24];
   auto end = std::to_chars(digits, digits + sizeof digits, id).ptr;
   std::string name(prefix);

@@ -1,11 +1,12 @@
 #pragma once
 // TextureCache: textures of one atlas by (prefix, image id). In an atlas the
-// textures of a prefix are named by the prefix and the image id in decimal
-// ("b0", "b1", ...), so one atlas can hold the images of several clips, each
-// drawn with its own prefix.
+// textures of a prefix are named by the prefix and a decimal number ("b0",
+// "b1", ...), so one atlas can hold the images of several clips, each drawn
+// with its own prefix. Ids go by rank in the numerically sorted list, as the
+// art was made: over b0, b1, b2, b10 id 3 is b10.
 //
 //   TextureCache cache(atlas, {"b", "a", "f"});
-//   auto t = cache.getTexture("b", 12);   // the texture named b12, or none
+//   auto t = cache.getTexture("b", 12);   // the 13th "b" texture, else b12, or none
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,13 +19,13 @@
 class TextureCache {
  public:
   // Builds each prefix's list of numbered textures at once.
-  explicit TextureCache(std::shared_ptr<rt::gpu::TextureAtlas> atlas,
-                        std::vector<std::string> prefixes = {});
+  explicit TextureCache(std::shared_ptr<rt::gpu::TextureAtlas> atlas, std::vector<std::string> prefixes = {});
 
   std::shared_ptr<rt::gpu::TextureAtlas> textureAtlas;
 
-  // The texture whose name is the prefix and the number id; none when the
-  // atlas has none. A prefix the cache was not made with is looked up by name.
+  // The prefix's numbered texture of rank id (counted from 0) when the list
+  // is that long; otherwise the texture named prefix + id, or none. A prefix
+  // the cache was not made with is looked up by name.
   std::shared_ptr<rt::gpu::Texture> getTexture(std::string_view prefix, std::int64_t id) const;
   // getTexture with the first prefix the cache was given.
   std::shared_ptr<rt::gpu::Texture> getTextureFromID(std::int64_t id) const;
@@ -43,8 +44,6 @@ class TextureCache {
   struct PrefixList {
     std::string prefix;
     std::vector<Numbered> list;
-    // Indexes into list by ascending number; the first of equal numbers only.
-    std::vector<std::size_t> byNumber;
   };
   const PrefixList* find(std::string_view prefix) const;
 

@@ -16,8 +16,9 @@
 // (anything, kept generic), a registered record by value or as
 // std::shared_ptr (null allowed; a value read twice through a reference
 // stays one shared record), std::shared_ptr<rt::amf::Object> / <Array>,
-// rt::ByteArray or std::shared_ptr<rt::ByteArray>, std::vector of any of
-// these, and std::map / std::unordered_map from std::string to any of these.
+// rt::ByteArray or std::shared_ptr<rt::ByteArray>, std::optional of any of
+// these (null reads as none), std::vector of any of these, and std::map /
+// std::unordered_map from std::string to any of these.
 //
 // Reading is lenient, member by member: a missing member keeps its default,
 // an unknown member is ignored, an integer fits a real member and an integral
@@ -36,6 +37,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -96,15 +98,13 @@ struct Codec;
 template <class C, class B, class F>
 class MemberOf final : public MemberBase {
  public:
-  MemberOf(std::string name, F B::*member, Wire wire)
-      : MemberBase(std::move(name), wire), member_(member) {
+  MemberOf(std::string name, F B::*member, Wire wire) : MemberBase(std::move(name), wire), member_(member) {
     if constexpr (requires { Codec<F>::kRecordByValue; }) byValue_ = typeKey<F>();
   }
   void read(Binder& b, const ClassBinding& owner, void* record, const Value& v) const override;
   void write(Writer& w, const void* record) const override;
   void* address(void* record) const override { return &(static_cast<C*>(record)->*member_); }
-  bool readNumber(Binder& b, const ClassBinding& owner, void* record, double d,
-                  bool integer) const override;
+  bool readNumber(Binder& b, const ClassBinding& owner, void* record, double d, bool integer) const override;
 
  private:
   F B::*member_;
@@ -116,8 +116,7 @@ template <class C>
 class Field {
  public:
   template <class B, class F>
-    requires std::is_base_of_v<B, C>
-  Field(std::string_view name, F B::*member, Wire wire = Wire::Default)
+  requires std::is_base_of_v<B, C> Field(std::string_view name, F B::*member, Wire wire = Wire::Default)
       : impl(std::make_shared<MemberOf<C, B, F>>(std::string(name), member, wire)) {}
   std::shared_ptr<const MemberBase> impl;
 };
@@ -374,8 +373,7 @@ template <class T>
 const ClassBinding& Writer::bindingFor() {
   const ClassBinding* b = registry_.bindingOf(typeKey<std::remove_cv_t<T>>());
   if (!b) {
-    throw EncodeError(std::string("no class alias is registered for the record type ") +
-                      typeid(T).name());
+    throw EncodeError(std::string("no class alias is registered for the record type ") + typeid(T).name());
   }
   return *b;
 }
@@ -553,28 +551,38 @@ namespace detail {
 enum class VectorForm { Int, UInt, Double, Object, Array };
 template <class E>
 constexpr VectorForm vectorForm() {
-  if constexpr (std::is_same_v<E, std::int32_t>) return VectorForm::Int;
-  else if constexpr (std::is_same_v<E, std::uint32_t>) return VectorForm::UInt;
-  else if constexpr (std::is_same_v<E, double>) return VectorForm::Double;
+  if constexpr (std::is_same_v<E, std::int32_t>)
+    return VectorForm::Int;
+  else if constexpr (std::is_same_v<E, std::uint32_t>)
+    return VectorForm::UInt;
+  else if constexpr (std::is_same_v<E, double>)
+    return VectorForm::Double;
   else if constexpr (std::is_same_v<E, std::string> || std::is_same_v<E, rt::ByteArray> ||
                      std::is_same_v<E, std::shared_ptr<rt::ByteArray>>)
     return VectorForm::Object;
   else if constexpr (IsSharedPtr<E>::value) {
     using T = typename IsSharedPtr<E>::Element;
-    if constexpr (std::is_same_v<T, Object> || std::is_same_v<T, Array>) return VectorForm::Array;
-    else return VectorForm::Object;
+    if constexpr (std::is_same_v<T, Object> || std::is_same_v<T, Array>)
+      return VectorForm::Array;
+    else
+      return VectorForm::Object;
   } else if constexpr (std::is_class_v<E> && !std::is_same_v<E, Value> &&
                        !requires { typename E::value_type; })
     return VectorForm::Object;  // a record by value
-  else return VectorForm::Array;
+  else
+    return VectorForm::Array;
 }
 
 template <class E>
 std::string elementTypeName(Writer& w) {
-  if constexpr (std::is_same_v<E, std::string>) return "String";
-  else if constexpr (std::is_same_v<E, std::shared_ptr<rt::ByteArray>>) return w.vectorTypeName<rt::ByteArray>();
-  else if constexpr (IsSharedPtr<E>::value) return w.vectorTypeName<typename IsSharedPtr<E>::Element>();
-  else return w.vectorTypeName<E>();
+  if constexpr (std::is_same_v<E, std::string>)
+    return "String";
+  else if constexpr (std::is_same_v<E, std::shared_ptr<rt::ByteArray>>)
+    return w.vectorTypeName<rt::ByteArray>();
+  else if constexpr (IsSharedPtr<E>::value)
+    return w.vectorTypeName<typename IsSharedPtr<E>::Element>();
+  else
+    return w.vectorTypeName<E>();
 }
 
 // Reads one element into `slot`; nullish and unfitting elements keep the default.
@@ -683,6 +691,28 @@ struct Codec<std::vector<E, A>> {
   }
 };
 
+// A value that may be absent: null (or undefined) reads as none and none is
+// written as null, so a list entry can say "nothing here" apart from an
+// empty value.
+template <class T>
+struct Codec<std::optional<T>> {
+  static constexpr bool kNullable = true;
+  static bool read(Binder& b, const Value& v, std::optional<T>& out) {
+    if (v.isNullish()) {
+      out.reset();
+      return true;
+    }
+    T value{};
+    if (!Codec<T>::read(b, v, value)) return false;
+    out = std::move(value);
+    return true;
+  }
+  static void write(Writer& w, const std::optional<T>& v, Wire wire) {
+    if (!v) return w.writeNull();
+    Codec<T>::write(w, *v, wire);
+  }
+};
+
 namespace detail {
 template <class E, class Map>
 bool readStringMap(Binder& b, const Value& v, Map& out) {
@@ -730,8 +760,9 @@ void writeStringMap(Writer& w, const Map& m, Wire wire) {
   std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
   Writer::Nest nest(w);
   if (wire == Wire::Object) {
-    w.writeDynamicObject(entries.size(), [&](std::size_t i) -> const std::string& { return entries[i]->first; },
-                         [&](std::size_t i) { Codec<E>::write(w, entries[i]->second, Wire::Default); });
+    w.writeDynamicObject(
+        entries.size(), [&](std::size_t i) -> const std::string& { return entries[i]->first; },
+        [&](std::size_t i) { Codec<E>::write(w, entries[i]->second, Wire::Default); });
     return;
   }
   w.u8(0x11);
@@ -765,8 +796,7 @@ struct Codec<std::unordered_map<std::string, E, H, Q, A>> {
 };
 
 template <class C, class B, class F>
-void MemberOf<C, B, F>::read(Binder& b, const ClassBinding& owner, void* record,
-                             const Value& v) const {
+void MemberOf<C, B, F>::read(Binder& b, const ClassBinding& owner, void* record, const Value& v) const {
   b.readMember(owner, *this, v, static_cast<C*>(record)->*member_);
 }
 
@@ -779,7 +809,8 @@ bool MemberOf<C, B, F>::readNumber(Binder& b, const ClassBinding& owner, void* r
     return true;
   } else if constexpr (std::is_same_v<F, std::int32_t> || std::is_same_v<F, std::uint32_t>) {
     if (d >= static_cast<double>(std::numeric_limits<F>::min()) &&
-        d <= static_cast<double>(std::numeric_limits<F>::max()) && static_cast<double>(static_cast<F>(d)) == d) {
+        d <= static_cast<double>(std::numeric_limits<F>::max()) &&
+        static_cast<double>(static_cast<F>(d)) == d) {
       field = static_cast<F>(d);
     } else {
       b.readMember(owner, *this, integer ? Value(static_cast<std::int32_t>(d)) : Value(d), field);

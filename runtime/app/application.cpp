@@ -75,6 +75,7 @@ std::unique_ptr<Application> Application::create(const Options& options, std::st
 
 bool Application::open(const Options& options, std::string& error) {
   headless_ = options.headless;
+  drawWhenRead_ = headless_ && options.drawWhenRead;
   designWidth_ = options.designWidth > 0 ? options.designWidth : 1024;
   designHeight_ = options.designHeight > 0 ? options.designHeight : 683;
   installDir_ = locateInstallDirectory();
@@ -168,9 +169,13 @@ Application::~Application() {
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (surface_) SDL_FreeSurface(surface_);
-  if (window_) SDL_DestroyWindow(window_);
+  // A window destroyed from outside is left to the process's end: SDL's
+  // teardown asks the X server about it, may take it for mapped still and
+  // then waits for an unmap that never comes.
+  const bool tearDownVideo = !windowGoneSeen_;
+  if (window_ && tearDownVideo) SDL_DestroyWindow(window_);
   if (screenKeptAwake_ && sdlVideo_) SDL_EnableScreenSaver();
-  if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (sdlVideo_ && tearDownVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   windowTrap_.reset();  // only now: tearing down a destroyed window fails too
   if (currentSlot() == this) currentSlot() = nullptr;
 }
@@ -620,7 +625,7 @@ void Application::compose() {
 }
 
 void Application::render() {
-  if (!sdlRenderer_) return;
+  if (!sdlRenderer_ || drawWhenRead_) return;
   compose();
   SDL_RenderPresent(sdlRenderer_);
 }
@@ -639,7 +644,7 @@ bool Application::readComposed(gpu::Bitmap& out) {
   if (!sdlRenderer_) return false;
   // The headless surface holds the last frame; a window's back buffer is
   // not kept once presented, so the stage is composed again.
-  if (headless_)
+  if (headless_ && !drawWhenRead_)
     SDL_SetRenderTarget(sdlRenderer_, nullptr);
   else
     compose();

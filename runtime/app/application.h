@@ -42,6 +42,10 @@ struct Options {
   std::string appName = "app";
   // The designed stage size, for input given at design coordinates.
   double designWidth = 1024, designHeight = 683;
+  // Headless only: frames are run but not drawn; the stage is drawn when it
+  // is read (readComposed). A scripted run that pictures some steps of many
+  // thousand frames spends its time on game logic, not on pixels.
+  bool drawWhenRead = false;
 };
 
 class Application {
@@ -169,6 +173,7 @@ class Application {
   bool readTarget(gpu::Bitmap& out);
 
   bool headless_ = false;
+  bool drawWhenRead_ = false;
   double designWidth_ = 1024, designHeight_ = 683;
   long frames_ = 0;
   std::vector<ScriptEvent> script_;

@@ -19,6 +19,7 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options, std::shared_ptr<ManualCl
   o.width = options_.width;
   o.height = options_.height;
   o.appName = options_.appName;
+  o.drawWhenRead = options_.drawWhenRead;
   o.designWidth = options_.designWidth;
   o.designHeight = options_.designHeight;
   std::string error;

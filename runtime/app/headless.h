@@ -24,6 +24,8 @@ struct HeadlessOptions {
   int width = 1024, height = 683;  // the stage in pixels
   double designWidth = 1024, designHeight = 683;
   std::string appName = "app";
+  // Frames are not drawn; screenshot() draws the stage (Options::drawWhenRead).
+  bool drawWhenRead = false;
 };
 
 class HeadlessDriver {

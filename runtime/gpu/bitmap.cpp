@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace rt::gpu {
 
@@ -51,6 +52,64 @@ bool decodePng(std::span<const std::uint8_t> bytes, std::string_view fileName, B
   return false;
 }
 
+namespace {
+
+// Where libpng's writer puts its bytes, and why it stopped.
+struct PngSink {
+  std::vector<std::uint8_t>* out;
+  char message[128];
+};
+
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+  try {
+    sink->out->insert(sink->out->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");
+  }
+}
+
+void flushNothing(png_structp) {}
+
+void keepPngError(png_structp png, png_const_charp message) {
+  auto* sink = static_cast<PngSink*>(png_get_error_ptr(png));
+  std::snprintf(sink->message, sizeof sink->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void ignorePngWarning(png_structp, png_const_charp) {}
+
+// One pass of libpng's writer over rows already in RGBA order. Only plain
+// data lives in this frame: an error leaves it by longjmp. Pictures here are
+// screenshots and generated art, written often and read by people: the
+// fastest deflate level with one cheap filter keeps them a fraction of the
+// cost of the default at a somewhat larger file.
+bool writeRgbaRows(png_bytep* rows, png_uint_32 width, png_uint_32 height, PngSink& sink) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, keepPngError, ignorePngWarning);
+  if (!png) {
+    std::snprintf(sink.message, sizeof sink.message, "%s", "cannot start the PNG writer");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    if (!info) std::snprintf(sink.message, sizeof sink.message, "%s", "cannot start the PNG writer");
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return false;
+  }
+  png_set_write_fn(png, &sink, appendPngBytes, flushNothing);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
 bool encodePng(const Bitmap& bitmap, std::vector<std::uint8_t>& out, std::string& error) {
   if (bitmap.empty()) {
     error = "nothing to write (empty picture)";
@@ -64,25 +123,18 @@ bool encodePng(const Bitmap& bitmap, std::vector<std::uint8_t>& out, std::string
     rgba[i * 4 + 2] = static_cast<std::uint8_t>(v);
     rgba[i * 4 + 3] = static_cast<std::uint8_t>(v >> 24);
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(bitmap.width);
-  image.height = static_cast<png_uint_32>(bitmap.height);
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
-    error = std::string("cannot encode PNG (") + image.message + ")";
-    png_image_free(&image);
+  std::vector<png_bytep> rows(static_cast<std::size_t>(bitmap.height));
+  const std::size_t stride = static_cast<std::size_t>(bitmap.width) * 4;
+  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = rgba.data() + y * stride;
+  out.clear();
+  out.reserve(rgba.size() / 4);
+  PngSink sink{&out, {}};
+  if (!writeRgbaRows(rows.data(), static_cast<png_uint_32>(bitmap.width),
+                     static_cast<png_uint_32>(bitmap.height), sink)) {
+    error = std::string("cannot encode PNG (") + sink.message + ")";
+    out.clear();
     return false;
   }
-  out.resize(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) {
-    error = std::string("cannot encode PNG (") + image.message + ")";
-    png_image_free(&image);
-    return false;
-  }
-  out.resize(size);
   return true;
 }
 

@@ -146,6 +146,8 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   rt::app::HeadlessOptions headless;
   headless.width = options_.width;
   headless.height = options_.height;
+  // Only the pictured steps are drawn (shot()).
+  headless.drawWhenRead = true;
   driver_ = std::make_unique<rt::app::HeadlessDriver>(headless, options_.clock);
   files_ = std::make_unique<rt::app::ExpansionFiles>(options_.assets);
   GameSession::Options session;
@@ -342,7 +344,8 @@ std::vector<rt::Point> Playthrough::arc(rt::Point centre, double radius, double 
 std::vector<Playthrough::Hotspot> Playthrough::hotspotsOf(const AreaExamineData& grid) {
   std::vector<Hotspot> out;
   for (std::size_t k = 1; k < grid.examineFrames.size(); ++k) {
-    if (grid.examineFrames[k].empty()) continue;
+    // A hotspot without pages has nothing to show.
+    if (!grid.examineFrames[k] || grid.examineFrames[k]->empty()) continue;
     double sx = 0, sy = 0;
     int cells = 0;
     for (std::size_t column = 0; column < grid.examineLookup.size(); ++column) {
@@ -352,7 +355,7 @@ std::vector<Playthrough::Hotspot> Playthrough::hotspotsOf(const AreaExamineData&
     }
     if (cells == 0) continue;
     out.push_back({k,
-                   grid.examineFrames[k],
+                   *grid.examineFrames[k],
                    {grid.examineOffsetX + sx / cells * grid.examineFidelity,
                     grid.examineOffsetY + sy / cells * grid.examineFidelity}});
   }

@@ -83,6 +83,23 @@ class RecordingMixer : public rt::sound::Mixer {
 
   FakeChannel& last() { return *plays.back(); }
 
+  // The effect ids played, in order, for effects whose files name their ids
+  // ("sfx/44"); and the sounds played whose files lie under a folder.
+  std::vector<unsigned> effectsPlayed() const {
+    std::vector<unsigned> out;
+    for (const auto& p : plays) {
+      const std::string text = p->soundText();
+      if (text.rfind("sfx/", 0) == 0) out.push_back(static_cast<unsigned>(std::stoul(text.substr(4))));
+    }
+    return out;
+  }
+  std::vector<std::string> soundsUnder(const std::string& folder) const {
+    std::vector<std::string> out;
+    for (const auto& p : plays)
+      if (p->soundText().rfind(folder, 0) == 0) out.push_back(p->soundText());
+    return out;
+  }
+
   bool full = false;  // no free channel
   std::vector<std::shared_ptr<FakeChannel>> plays;
 };

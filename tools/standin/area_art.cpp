@@ -16,6 +16,7 @@
 #include "runtime/amf/record.h"
 #include "tools/standin/clip_builder.h"
 #include "tools/standin/pack.h"
+#include "tools/standin/prop_table.h"
 
 namespace standin {
 
@@ -78,6 +79,9 @@ constexpr double kTitleY = 345;
 // The walk ring hugs the walk button (150 wide at x 430): 160 keeps it clear
 // of the screen's right edge at 512.
 constexpr int kRingW = 160, kRingH = 110;
+
+// Props: plates this wide, strips under figures this high.
+constexpr int kPropW = 120, kStripH = 22;
 
 // Walk arrows (not moved with the bar).
 constexpr int kArrowW = 230, kArrowH = 64;
@@ -145,7 +149,7 @@ AreaExamineData examineGrid(const std::vector<rt::Rectangle>& rects, const std::
   grid.examineFidelity = kGridCell;
   grid.examineOffsetX = kScene.x;
   grid.examineOffsetY = kScene.y;
-  grid.examineFrames.push_back({});  // byte 0: no hotspot
+  grid.examineFrames.push_back(std::nullopt);  // byte 0: no hotspot, written as null
   for (const PageList& p : pages) grid.examineFrames.push_back(p);
   const int columns = static_cast<int>(kScene.width / kGridCell) + 1;
   const int rowsNum = static_cast<int>(kScene.height / kGridCell) + 1;
@@ -220,6 +224,10 @@ class AreaMaker {
     const int fog = b.timeline(10);
     for (int f = 1; f <= 10; ++f) b.image(fog, f, mist, "mist", -580 + 40 * std::sin(f * M_PI / 5), -392);
     b.child(ClipBuilder::kMain, 1, fog, "fog");
+    addProps(b, Layer::Back, -300);
+    for (const GameLayerArt& puzzle : gameLayers())
+      if (puzzle.areaID == place_.area->id && puzzle.back)
+        puzzle.back(b, [this](PicturePtr p) { return add(Layer::Back, std::move(p)); });
     return b.finish();
   }
 
@@ -232,6 +240,7 @@ class AreaMaker {
       b.image(ambient, f, mote, "mote", 340 * std::cos(t) - 13, -262 + 18 * std::sin(2 * t) - 13);
     }
     b.child(ClipBuilder::kMain, 1, ambient, "ambient");
+    addProps(b, Layer::Anim, -262);
     return b.finish();
   }
 
@@ -253,9 +262,21 @@ class AreaMaker {
       const int t = b.timeline(40);
       const double x = cell.x + (cell.width - w) / 2, y = cell.y;
       b.image(t, 1, idle, "pose", x, y);
+      const auto inner = innerPicturesOf(names[i], w);
+      for (const auto& [picture, name] : inner) b.image(t, 1, picture, name, x, y + h - kStripH);
       b.repeat(t, 1, 39);
       b.image(t, 40, tapped, "pose", x, y);
+      for (const auto& [picture, name] : inner) b.image(t, 40, picture, name, x, y + h - kStripH);
       b.child(ClipBuilder::kMain, 1, t, names[i]);
+    }
+    // Pictures of the layer's own ("shaddow"): a strip under the first
+    // figure.
+    for (const PropRow& prop : propsOf(place_.area->id, Layer::Char)) {
+      if (prop.path.find('.') != std::string::npos) continue;
+      const rt::Rectangle& cell = layout_.characters.front();
+      const int strip = add(Layer::Char, paintPlate(static_cast<int>(cell.width), kStripH,
+                                                    Colour{0.1, 0.1, 0.12, 0.6}, prop.path, "", 0));
+      b.image(ClipBuilder::kMain, 1, strip, prop.path, cell.x, cell.bottom() + 2);
     }
     return b.finish();
   }
@@ -266,6 +287,72 @@ class AreaMaker {
       if (art.areaID == place_.area->id)
         return art.draw([this](PicturePtr p) { return add(Layer::Game, std::move(p)); });
     return nullptr;
+  }
+
+  // The pictures a character's timeline holds besides its pose ("sally.back"),
+  // as strips along the figure's foot.
+  std::vector<std::pair<int, std::string>> innerPicturesOf(const std::string& who, int w) {
+    std::vector<std::pair<int, std::string>> out;
+    for (const PropRow& prop : propsOf(place_.area->id, Layer::Char)) {
+      const auto dot = prop.path.find('.');
+      if (dot == std::string::npos || prop.path.substr(0, dot) != who) continue;
+      const std::string leaf = prop.path.substr(dot + 1);
+      out.emplace_back(add(Layer::Char, paintPlate(w, kStripH, Colour{0.1, 0.1, 0.12, 0.6}, leaf, who, 0)),
+                       leaf);
+    }
+    return out;
+  }
+
+  // The named props of a layer (prop_table.h) in a row at height y: an
+  // animated prop is a mote bobbing up and down, a two-frame prop a plate
+  // that says shut or open, a picture a plate with its name. A dotted path
+  // nests its last piece in a timeline named by the first.
+  void addProps(ClipBuilder& b, Layer layer, double y) {
+    std::map<std::string, int> holders;
+    double x = layer == Layer::Back ? 120 : -420;
+    for (const PropRow& prop : propsOf(place_.area->id, layer)) {
+      const auto dot = prop.path.find('.');
+      int holder = ClipBuilder::kMain;
+      if (dot != std::string::npos) {
+        const std::string outer = prop.path.substr(0, dot);
+        auto it = holders.find(outer);
+        if (it == holders.end()) {
+          it = holders.emplace(outer, b.timeline(1)).first;
+          b.child(ClipBuilder::kMain, 1, it->second, outer);
+        }
+        holder = it->second;
+      }
+      const std::string leaf = dot == std::string::npos ? prop.path : prop.path.substr(dot + 1);
+      x += placeProp(b, layer, prop, holder, leaf, x, y);
+    }
+  }
+
+  // One prop; how much room it took along the row.
+  double placeProp(ClipBuilder& b, Layer layer, const PropRow& prop, int holder, const std::string& leaf,
+                   double x, double y) {
+    const Colour plate{0.35, 0.25, 0.18};
+    switch (prop.kind) {
+      case PropKind::Animated: {
+        const int frames = animatedPropFrames();
+        const int mote = add(layer, paintMote(22, hsv(hue_ + 0.25, 0.5, 1)));
+        const int t = b.timeline(frames);
+        for (int f = 1; f <= frames; ++f)
+          b.image(t, f, mote, "mote", x, y + 8 * std::sin(f * 6 * M_PI / frames));
+        b.child(holder, 1, t, leaf);
+        return 60;
+      }
+      case PropKind::TwoFrames: {
+        const int t = b.timeline(2);
+        b.image(t, 1, add(layer, paintPlate(kPropW, kButtonH, plate, leaf, "shut", 0)), "shut", x, y);
+        b.image(t, 2, add(layer, paintPlate(kPropW, kButtonH, plate, leaf, "open", 0)), "open", x, y);
+        b.child(holder, 1, t, leaf);
+        return kPropW + 10;
+      }
+      case PropKind::Picture:
+        b.image(holder, 1, add(layer, paintPlate(kPropW, kButtonH, plate, leaf, "", 0)), leaf, x, y);
+        return kPropW + 10;
+    }
+    return 0;
   }
 
   // "hint1" … one sparkle per hint page, at the corner of the hotspot that

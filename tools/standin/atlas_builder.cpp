@@ -19,6 +19,11 @@ int AtlasBuilder::add(const std::string& prefix, PicturePtr picture) {
   return id;
 }
 
+void AtlasBuilder::addNamed(std::string name, PicturePtr picture) {
+  cairo_surface_flush(picture->surface());
+  entries_.push_back({std::move(name), std::move(picture)});
+}
+
 const Picture& AtlasBuilder::at(const std::string& prefix, int id) const {
   return *entries_.at(byPrefix_.at(prefix).at(static_cast<std::size_t>(id))).picture;
 }

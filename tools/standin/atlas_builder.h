@@ -22,6 +22,8 @@ class AtlasBuilder {
 
   // Adds a picture; its image id within the prefix.
   int add(const std::string& prefix, PicturePtr picture);
+  // Adds a picture under a texture name of its own (no prefix, no id).
+  void addNamed(std::string name, PicturePtr picture);
   // The picture's size, by prefix and id.
   int width(const std::string& prefix, int id) const;
   int height(const std::string& prefix, int id) const;

@@ -10,6 +10,7 @@
 #include "tools/standin/investigation.h"
 #include "tools/standin/movie_parts.h"
 #include "tools/standin/pack.h"
+#include "tools/standin/padlock_movie.h"
 
 namespace standin {
 
@@ -23,6 +24,7 @@ std::string pageWords(const CaseNames& names, const Place& place, std::uint32_t 
                       const std::optional<Fact>& marker, const DecoyPage* decoy) {
   const Area& a = *place.area;
   if (marker) return "Something for the case file: " + names.describe(*marker) + ".";
+  if (auto words = puzzlePageWords(a, page)) return *words;
   if (decoy) return "The test is over. Whatever it showed about the clue is written into the case file.";
   const auto& hints = a.hintsExamines;
   if (std::find(hints.begin(), hints.end(), page) != hints.end())

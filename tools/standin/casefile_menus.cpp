@@ -20,6 +20,7 @@
 #include "framework/screens/info/notes/menu_notes_select_screen.h"
 #include "framework/screens/info/profiles/menu_profile_screen.h"
 #include "framework/screens/info/profiles/menu_profile_select_screen.h"
+#include "game/screens/clues/film_footage_clue.h"
 #include "game/zm_areas.h"
 #include "game/zm_chars.h"
 #include "game/zm_clues.h"
@@ -401,29 +402,29 @@ std::string cluesMovie(const CaseNames& names) {
 
 // The film clue's page: its eight sound buttons and the timeline that
 // shows which sound was heard.
-const char* const kFilmButtons[] = {"creakingBtn", "outcry1Btn", "blastBtn", "clang1Btn",
-                                    "outcry2Btn",  "rippingBtn", "thudBtn",  "clang2Btn"};
-
 void filmPage(MovieWriter& m, ClipSpec& page, int frame, int& depth) {
-  ClipSpec timeline(static_cast<int>(std::size(kFilmButtons)));
+  const auto& sounds = FilmFootageClue::kSounds;
+  ClipSpec timeline(static_cast<int>(sounds.size()));
   timeline.stopsEverywhere();
   m.shape("TimelineTrack", {Rect(0, 0, 800, 30, ink::kPaper).rounded(6).outlined(2, ink::kInk)});
   timeline.place(Placement("TimelineTrack"));
   m.shape("TimelineMark", {Rect(0, 0, 100, 30, ink::kAlert).rounded(6)});
-  for (std::size_t i = 0; i < std::size(kFilmButtons); ++i) {
-    const int f = static_cast<int>(i + 1);
-    timeline.place(Placement("TimelineMark").onDepth(1).onFrames(f, f).at(static_cast<double>(i) * 100, 0));
-    std::string words = kFilmButtons[i];
-    words = words.substr(0, words.size() - 3);
-    plateClip(m, std::string("Film_") + kFilmButtons[i], 96, 50, ink::kSeen, words, 14);
-    page.place(Placement(std::string("Film_") + kFilmButtons[i])
-                   .named(kFilmButtons[i])
+  for (const auto& s : sounds) {
+    const double i = s.frame - 1;
+    timeline.place(Placement("TimelineMark").onDepth(1).onFrames(s.frame, s.frame).at(i * 100, 0));
+    plateClip(m, std::string("Film_") + s.button, 96, 50, ink::kSeen, s.sound, 14);
+    page.place(Placement(std::string("Film_") + s.button)
+                   .named(s.button)
                    .onDepth(depth++)
                    .onFrames(frame, frame)
-                   .at(40 + static_cast<double>(i) * 100, 100));
+                   .at(40 + i * 100, 100));
   }
   m.clip("Timeline", timeline);
-  page.place(Placement("Timeline").named("timeline").onDepth(depth++).onFrames(frame, frame).at(40, 60));
+  page.place(Placement("Timeline")
+                 .named(FilmFootageClue::kTimeline)
+                 .onDepth(depth++)
+                 .onFrames(frame, frame)
+                 .at(40, 60));
 }
 
 std::string clueMovie(const CaseNames& names) {

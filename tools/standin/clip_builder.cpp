@@ -43,6 +43,14 @@ void ClipBuilder::image(int tl, int f, int imageID, const std::string& name, dou
   place(tl, f, VrimLayer::IMAGE, imageID, name, x, y, referencable);
 }
 
+void ClipBuilder::pivotedImage(int tl, int f, int imageID, const std::string& name, double x, double y,
+                               double pivotX, double pivotY) {
+  place(tl, f, VrimLayer::IMAGE, imageID, name, x, y, true);
+  VrimLayer& layer = *frame(tl, f).layers.back();
+  layer.pivotX = pivotX;
+  layer.pivotY = pivotY;
+}
+
 void ClipBuilder::child(int tl, int f, int timelineID, const std::string& name, double x, double y) {
   place(tl, f, VrimLayer::TIMELINE, timelineID, name, x, y, true);
 }

@@ -27,6 +27,10 @@ class ClipBuilder {
   // Layers appended on top of frame `frame` (from 1) of timeline `tl`.
   void image(int tl, int frame, int imageID, const std::string& name, double x, double y,
              bool referencable = true);
+  // An image whose point (pivotX, pivotY) of the picture lands on (x, y):
+  // where the image is said to be drawn (a puzzle part's position).
+  void pivotedImage(int tl, int frame, int imageID, const std::string& name, double x, double y,
+                    double pivotX, double pivotY);
   void child(int tl, int frame, int timelineID, const std::string& name, double x = 0, double y = 0);
   void button(int tl, int frame, int buttonID, const std::string& name, double x, double y);
   // A button symbol whose up, over and down looks are these images at (0, 0).

@@ -17,9 +17,7 @@ constexpr const char* kInk = "#3a2e28";
 constexpr const char* kPanel = "#e9dfc8";
 constexpr const char* kTrack = "#8a7a66";
 
-std::string menuMovie(std::string_view stem) {
-  return AssetManager::moviePath("menus/" + std::string(stem));
-}
+std::string menuMovie(std::string_view stem) { return AssetManager::moviePath("menus/" + std::string(stem)); }
 
 // The options hang from the viewport's right edge: everything lies left of
 // the origin. A bar's origin is its left end, a knob's its centre; the

@@ -6,7 +6,11 @@
 #include "game/zm_areas.h"
 #include "runtime/core/trace.h"
 #include "tools/common/files.h"
+#include "tools/standin/chal_games.h"
+#include "tools/standin/cogs_board.h"
+#include "tools/standin/drag_puzzles.h"
 #include "tools/standin/investigation.h"
+#include "tools/standin/padlock_movie.h"
 
 namespace standin {
 
@@ -22,7 +26,8 @@ std::filesystem::path Pack::checked(std::string_view path) {
   std::error_code ec;
   std::filesystem::create_directories(full.parent_path(), ec);
   if (ec) throw PackError(full.parent_path().string() + ": " + ec.message());
-  written_.emplace_back(path);
+  // A place a puzzle's generator writes again is listed once.
+  if (std::find(written_.begin(), written_.end(), path) == written_.end()) written_.emplace_back(path);
   return full;
 }
 
@@ -94,9 +99,19 @@ const std::vector<Generator>& generators() {
       {"title", "the title, its background and the headphones notice (Vrim animations with atlases)",
        writeTitle},
       {"menus", "the vector movies of the options screen and the dialogue box", writeMenuMovies},
-      {"videos", "the intro cutscene (FLV), in assets-vid-flv/", writeVideos},
       {"smallpuzzles", "the lock-pick, footprint, reeds, bin and key puzzles' sounds (audio/minigames/)",
        writeSmallPuzzleSounds},
+      {"cogs", "the gear puzzle's sounds (its board is on its place's game layer)", writeCogs},
+      {"padlock", "the padlock: its movie (movies/puzzles/) and sounds", writePadlock},
+      {"videos", "every cutscene the game names (FLV), in assets-vid-flv/", writeVideos},
+      {"opening", "the opening's backdrop atlas, img/reziruzov/", writeOpening},
+      {"physics", "the gate's and the door's physics layouts and sounds (img/areas/, audio/minigames/)",
+       writePhysicsPuzzles},
+      {"closeups", "the desk's, photo's and sound puzzle's sounds", writeCloseups},
+      {"dragpuzzles", "the chemistry, hands and costume puzzles' sounds (their boards are game layers)",
+       writeDragPuzzles},
+      {"chalgames", "the challenge games: the page's and the photo's movies (movies/puzzles/), sounds",
+       writeChalGames},
   };
   return list;
 }
@@ -106,6 +121,11 @@ const std::vector<GameLayerArt>& gameLayers() {
     std::vector<GameLayerArt> all;
     for (const auto& layers : {
              smallPuzzleLayers(),
+             cogsLayers(),
+             physicsPuzzleLayers(),
+             closeupLayers(),
+             dragPuzzleLayers(),
+             chalGameLayers(),
          })
       all.insert(all.end(), layers.begin(), layers.end());
     return all;

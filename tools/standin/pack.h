@@ -26,6 +26,8 @@ class ZMAreas;
 
 namespace standin {
 
+class ClipBuilder;
+
 // A fault of the pack (a table the pack cannot follow, a file it cannot
 // write); the tool reports it and fails.
 class PackError : public std::runtime_error {
@@ -88,6 +90,9 @@ void runGenerators(Pack& pack, const std::vector<std::string>& only);
 struct GameLayerArt {
   std::uint32_t areaID;
   std::function<std::shared_ptr<VrimClip>(const std::function<int(PicturePtr)>& add)> draw;
+  // What the puzzle adds to its place's back layer, over the scenery (a
+  // picture under a vector board, instructions); none: nothing.
+  std::function<void(ClipBuilder& back, const std::function<int(PicturePtr)>& add)> back = {};
 };
 // Every puzzle's game layer; the areas generator draws each into its
 // place's record. A puzzle task adds its writer's list to it.
@@ -103,11 +108,21 @@ void writeSounds(Pack& pack);
 void writeTitle(Pack& pack);
 // The menu movies of the vector list: the options and the dialogue box.
 void writeMenuMovies(Pack& pack);
-// The cutscenes (FLV), in the pack's folder of videos.
+// The cutscenes (FLV), in the pack's folder of videos; one of them.
 void writeVideos(Pack& pack);
 // The lock-pick, footprint, reeds, bin and key puzzles: their game layers
 // and their sounds (small_puzzles.cpp).
 std::vector<GameLayerArt> smallPuzzleLayers();
 void writeSmallPuzzleSounds(Pack& pack);
+// The opening's backdrop atlas.
+void writeOpening(Pack& pack);
+// The gate and door puzzles: their game layers (physics_art.cpp), and their
+// physics layouts and sounds.
+std::vector<GameLayerArt> physicsPuzzleLayers();
+void writePhysicsPuzzles(Pack& pack);
+// The desk's, the photo's and the sound puzzle's game layers, and the
+// close-ups' and those puzzles' sounds (closeup_art.cpp).
+std::vector<GameLayerArt> closeupLayers();
+void writeCloseups(Pack& pack);
 
 }  // namespace standin

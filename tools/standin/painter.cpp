@@ -38,13 +38,6 @@ Colour hsv(double hue, double s, double v, double alpha) {
   }
 }
 
-namespace {
-
-const Colour kInk{0.12, 0.10, 0.09};
-const Colour kPaper{0.98, 0.96, 0.90};
-
-void set(cairo_t* cr, Colour c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
-
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});
   cairo_new_sub_path(cr);
@@ -54,6 +47,13 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
   cairo_close_path(cr);
 }
+
+namespace {
+
+const Colour kInk{0.12, 0.10, 0.09};
+const Colour kPaper{0.98, 0.96, 0.90};
+
+void set(cairo_t* cr, Colour c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
 // ---- Text -------------------------------------------------------------------
 

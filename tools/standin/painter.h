@@ -56,6 +56,9 @@ struct SceneArt {
   std::vector<HotspotArt> hotspots;
 };
 
+// Adds a rounded rectangle to the path (the radius at most half a side).
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
 // The scenery: 1024 × 768 design units, centred on (0, 0).
 PicturePtr paintScene(const SceneArt& art);
 // A plate with a label (menu buttons, the title); `look` 0 up, 1 over, 2 down.

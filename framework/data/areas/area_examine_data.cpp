@@ -36,6 +36,6 @@ const std::vector<std::uint32_t>* AreaExamineData::getFrames(double x, double y)
   const auto& cells = examineLookup[static_cast<std::size_t>(column)].bytes();
   if (static_cast<std::size_t>(row) >= cells.size()) return nullptr;
   const std::size_t hotspot = cells[static_cast<std::size_t>(row)];
-  if (hotspot >= examineFrames.size() || examineFrames[hotspot].empty()) return nullptr;
-  return &examineFrames[hotspot];
+  if (hotspot >= examineFrames.size() || !examineFrames[hotspot]) return nullptr;
+  return &*examineFrames[hotspot];
 }

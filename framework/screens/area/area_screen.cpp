@@ -231,6 +231,8 @@ void AreaScreen::resetStatics() {
   _drawnBmp.reset();
   _examineTapAnimation.reset();
   _aliasesRegistered = false;
+  lastBuiltAreaID_.reset();
+  wentBackToOther_ = false;
 }
 
 AreaScreen::AreaScreen() {
@@ -251,6 +253,7 @@ AreaScreen::~AreaScreen() {
 void AreaScreen::load() {
   releaseAreaFiles();
   loadFailed_ = true;
+  failedFile_.clear();
   boxMovieName_.clear();
   if (auto record = area.lock()) {
     if (record->boxGraphicMovie) {
@@ -281,17 +284,20 @@ bool AreaScreen::readAreaFiles(const Area& record) {
     return false;
   }
   const std::string stem = "img/areas/" + record.name + "/" + record.name;
-  auto data = AreaVrimData::getFromAmfFile(stem + "Vrim.amf");
+  failedFile_ = stem + "Vrim.amf";
+  auto data = AreaVrimData::getFromAmfFile(failedFile_);
   if (!data) return false;
   std::shared_ptr<rt::gpu::TextureAtlas> atlases[3];
   for (AtlasKind kind : {kBackAtlas, kAnimAtlas, kForeAtlas}) {
     if (!row->reads(kind)) continue;
-    atlases[kind] = VrimSolo::loadAtlas(stem + kAtlasNames[kind]);
+    failedFile_ = stem + kAtlasNames[kind];
+    atlases[kind] = VrimSolo::loadAtlas(failedFile_);
     if (atlases[kind]) continue;
     for (auto& made : atlases)
       if (made) made->dispose();
     return false;
   }
+  failedFile_.clear();
   const std::vector<std::string> prefixes{kBackPrefix, kAnimPrefix, kForePrefix};
   auto cacheFor = [&](const std::shared_ptr<rt::gpu::TextureAtlas>& atlas) {
     return atlas ? std::make_shared<TextureCache>(atlas, prefixes) : nullptr;
@@ -339,11 +345,11 @@ void AreaScreen::enterStart(const Ptr& oldScreen) {
   auto record = area.lock();
   if (!record || !_vrimData || !type_) {
     loadFailed_ = true;
-    rt::trace("[AreaScreen.enterStart] the area's files could not be read; back to the screen below",
-              traceName());
-    if (screenManager) screenManager->popScreen();
+    goBackUnbuilt(oldScreen);
     return;
   }
+  lastBuiltAreaID_ = record->id;
+  wentBackToOther_ = false;
   if (!boxMovieName_.empty()) _examineBoxGraphic = getLoadedMovie(boxMovieName_);
   buildLayers(*record);
 
@@ -364,10 +370,62 @@ void AreaScreen::enterStart(const Ptr& oldScreen) {
   ResizableStage::resize.add(this, lifetime().bind([this] { placeMenuBar(); }));
 }
 
+void AreaScreen::goBackUnbuilt(const Ptr& oldScreen) {
+  const std::string why = "[AreaScreen.enterStart] the area's files could not be read (" +
+                          (failedFile_.empty() ? std::string("no record") : failedFile_) + ")";
+  if (!screenManager) return;
+  // Pushed, the area goes back to the screen below. In another's place (a
+  // walk, a map pick, a back button, a slot continued) it takes the way
+  // back itself: a pop would leave nothing on show.
+  if (screenManager->currentOperation() == ScreenManager::REPLACE) {
+    if (Ptr back = screenToGoBackTo(oldScreen)) {
+      // A screen that is no area may hand over to this area again (a video
+      // that cannot play either): it is gone back to once until an area is
+      // built, so the two never take turns for good.
+      if (!dynamic_cast<const AreaScreen*>(back.get())) wentBackToOther_ = true;
+      rt::trace(why + "; back to", back->traceName(), "from", traceName());
+      screenManager->replaceScreen(back);
+      return;
+    }
+  }
+  // A pop would leave nothing on show when nothing is below.
+  if (screenManager->stackLength() < 2 && goBackToTitle(why)) return;
+  rt::trace(why + "; back to the screen below", traceName());
+  screenManager->popScreen();
+}
+
+bool AreaScreen::goBackToTitle(const std::string& why) {
+  auto title = OptionsScreen::makeTitleScreen ? OptionsScreen::makeTitleScreen() : nullptr;
+  if (!title) return false;
+  rt::trace(why + "; no way back: to the title from", traceName());
+  // As quitting does: the title starts its own ambience, and no music goes
+  // on unheard.
+  if (Audio::music) Audio::music->fadeOutAndStopLongAudio(OptionsScreen::QUIT_FADE_SECONDS);
+  screenManager->replaceScreen(std::move(title));
+  return true;
+}
+
+AbstractScreen::Ptr AreaScreen::screenToGoBackTo(const Ptr& oldScreen) const {
+  // Never a menu (the map has left its area), nor an area that could not be
+  // built either: two damaged areas do not send the player to and fro.
+  auto usable = [this](const Ptr& s) {
+    if (!s || s.get() == this || AbstractMenuScreen::isMenu(s.get())) return false;
+    const auto* other = dynamic_cast<const AreaScreen*>(s.get());
+    return !other || !other->loadFailed();
+  };
+  const bool oldIsArea = dynamic_cast<const AreaScreen*>(oldScreen.get()) != nullptr;
+  if (oldIsArea && usable(oldScreen)) return oldScreen;
+  if (lastBuiltAreaID_) {
+    auto last = areaByID(*lastBuiltAreaID_);
+    if (last && usable(last->screen)) return last->screen;
+  }
+  return !wentBackToOther_ && usable(oldScreen) ? oldScreen : nullptr;
+}
+
 void AreaScreen::buildLayers(const Area& record) {
   const AreaVrimData& data = *_vrimData;
   const auto rest = cacheOf(type_->restFrom);
-  _backPlayer = addVrimPlayer(data.back, _backCache, kBackPrefix);
+  _backPlayer = addVrimPlayer(data.back, _backCache, kBackPrefix, backOffset_.x, backOffset_.y);
   _animPlayer = addVrimPlayer(data.anim, cacheOf(type_->animFrom), kAnimPrefix);
   _charPlayer = addVrimPlayer(data.char_, rest, kForePrefix);
   _gamePlayer = addVrimPlayer(data.game, rest, kForePrefix);
@@ -811,8 +869,11 @@ void AreaScreen::onSelectMapLocation(int areaID, ScreenManager& sm) {
     rt::trace("[AreaScreen.onSelectMapLocation] no screen for the area", areaID, "; the map stays open");
     return;
   }
-  // This area waited under the map, loaded; it goes, and is unloaded.
-  sm.removeScreenBelow();
+  // The journey leaves every screen under the map, each one kept loaded
+  // unloaded as it goes: this area and, under a game that a conversation
+  // or the talk menu opened, those too (a conversation waiting for the game
+  // gives up).
+  while (sm.screenBelow()) sm.removeScreenBelow();
   sm.replaceScreen(picked->screen,
                    std::make_shared<FadeOutInCover>(kMapFadeSeconds, kMapFadeSeconds, rt::Ease::None,
                                                     rt::Ease::None, kMapFadeSeconds));
@@ -828,9 +889,11 @@ void AreaScreen::onClickBackground(const std::string& /*path*/, const rt::gpu::T
   if (_examinesEnabled) {
     auto record = area.lock();
     if (!record || !record->examineData || !_backPlayer) return;
-    const rt::gpu::DisplayObject& back = *_backPlayer->graphic;
-    const rt::Point local = touch.getLocation(back);
-    if (const auto* pages = record->examineData->getFrames(local.x + back.x(), local.y + back.y()))
+    // The grid is in the back layer's own units: the touch there plus the
+    // offset the layer was made with, not the layer's x and y, which also
+    // carry its clip's original transform.
+    const rt::Point local = touch.getLocation(*_backPlayer->graphic);
+    if (const auto* pages = record->examineData->getFrames(local.x + backOffset_.x, local.y + backOffset_.y))
       handleTouchScreen(*pages, local);
   } else if (_selectingMove) {
     setSelectingMove(false);
@@ -847,7 +910,14 @@ void AreaScreen::handleTouchScreen(const std::vector<std::uint32_t>& pages, rt::
   rt::setTimeout(
       kExamineBoxDelayMs,
       [this, pages] {
-        if (isRunning) showExamineBox(pages);
+        if (!isRunning) return;
+        showExamineBox(pages);
+        // No box can come (its movie is missing or damaged): the place goes
+        // on answering, with the touch and the menu bar the tap took away.
+        if (!_examineBox || !_examineBoxGraphic) {
+          if (_menuPlayer) _menuPlayer->graphic->setVisible(true);
+          reEnableExamines();
+        }
       },
       lifetime().token());
 }
@@ -855,24 +925,19 @@ void AreaScreen::handleTouchScreen(const std::vector<std::uint32_t>& pages, rt::
 void AreaScreen::playExamineTap(rt::Point point) {
   const auto& tap = _examineTapAnimation;
   if (!tap || !screenManager) return;
-  const double offsetX = _backPlayer ? _backPlayer->graphic->x() : 0;
-  const double offsetY = _backPlayer ? _backPlayer->graphic->y() : 0;
+  // The same point as the grid's lookup.
   screenManager->display().vectorView->addChild(tap);
-  tap->setX(std::trunc(point.x + offsetX));
-  tap->setY(std::trunc(point.y + offsetY));
+  tap->setX(std::trunc(point.x + backOffset_.x));
+  tap->setY(std::trunc(point.y + backOffset_.y));
   tap->setVisible(true);
   tap->gotoAndPlay(1);
 }
 
 void AreaScreen::showExamineBox(const std::vector<std::uint32_t>& pages) {
   if (!_examineBox || !_examineBoxGraphic || !screenManager) {
-    // The place goes on answering: a hotspot tap had taken the touch and
-    // the menu bar away for the box that cannot come.
     if (!noBoxTraced_)
       rt::trace("[AreaScreen.showExamineBox] the area has no examine box here; pages not shown", traceName());
     noBoxTraced_ = true;
-    if (_menuPlayer) _menuPlayer->graphic->setVisible(true);
-    reEnableExamines();
     return;
   }
   if (_menuPlayer) _menuPlayer->graphic->setVisible(false);

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,8 +108,9 @@ class AreaScreen : public GpuScreen {
   // The snapshot bitmap all area screens share (made by the first load);
   // none before.
   static const std::shared_ptr<rt::display::Bitmap>& drawnBmp() { return _drawnBmp; }
-  // Tests: hints on, map off, walk mode off, no tap clip, no snapshot, and
-  // the aliases to be registered again by the next construction.
+  // Tests: hints on, map off, walk mode off, no tap clip, no snapshot, no
+  // last area built, and the aliases to be registered again by the next
+  // construction.
   static void resetStatics();
 
   // ---- The record.
@@ -139,7 +141,8 @@ class AreaScreen : public GpuScreen {
 
   // Reads the record and the atlases and queues the box movie. A missing or
   // damaged file leaves the screen unbuilt (traced): its arrival then goes
-  // back to the screen below.
+  // back (pushed: to the screen below; in another's place: to the screen it
+  // replaced or the last area built).
   void load() override;
   // Releases the box movie, the atlases and the record.
   void unload() override;
@@ -208,8 +211,9 @@ class AreaScreen : public GpuScreen {
   virtual void onClickWalk();
   virtual void onClickBack();
   // The map's pick, with the map's manager (the area has left by then): the
-  // area the player is in changes nothing; another drops this area from
-  // under the map and replaces the map through a cover fade.
+  // area the player is in changes nothing; another drops every screen under
+  // the map (this area and whatever lay below it) and replaces the map
+  // through a cover fade.
   virtual void onSelectMapLocation(int areaID, ScreenManager& sm);
   // Touches of the back layer: a press on a hotspot while examines are on
   // opens its pages; any press in walk mode ends it.
@@ -320,7 +324,29 @@ class AreaScreen : public GpuScreen {
   // viewport, and hides the GPU layer.
   static void putDrawnBmpOnDisplay(ScreenManager& sm);
 
+  // An area that cannot be built goes back: pushed, to the screen below;
+  // in another's place, to the screen it replaced when that is an area, else
+  // the last area built, else the screen it replaced (never a menu, nor an
+  // area that could not be built either, and a screen that is no area once
+  // until an area is built); with none of these and nothing below, to a new
+  // title (OptionsScreen::makeTitleScreen); traced with the file.
+  void goBackUnbuilt(const Ptr& oldScreen);
+  Ptr screenToGoBackTo(const Ptr& oldScreen) const;
+  // False when no title can be made.
+  bool goBackToTitle(const std::string& why);
+
+  // The id of the last area whose screen was built.
+  inline static std::optional<std::uint32_t> lastBuiltAreaID_;
+  // An unbuilt area went back to a screen that is no area since the last
+  // area was built: the next one does not.
+  inline static bool wentBackToOther_ = false;
   bool loadFailed_ = false;
+  // The file that could not be read ("" when all were).
+  std::string failedFile_;
+  // The x and y offset the back layer is made with (addVrimPlayer's; none
+  // here). A hotspot tap is looked up, and its ring placed, at the touch in
+  // the back layer's own units plus this offset.
+  rt::Point backOffset_{};
   // The box movie's name in the asset list ("" without one).
   std::string boxMovieName_;
   // The screen type's row (atlases and layer sources), set by load.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <utility>
 
+#include "framework/audio/sfx.h"
+#include "library/audio/audio.h"
 #include "library/maths/vector_2d.h"
 #include "library/screens/screen_manager.h"
 #include "library/utils/functions/average_array.h"
@@ -54,6 +56,7 @@ void MinigameScreen::endMinigame(std::optional<MinigameResult> data) {
     report(data, *screenManager);
     return;
   }
+  if (goBackTheWayItCame()) return;
   auto record = area.lock();
   if (record && !record->isMainArea()) {
     auto parent = parentArea();
@@ -67,9 +70,32 @@ void MinigameScreen::endMinigame(std::optional<MinigameResult> data) {
   screenManager->popScreen();
 }
 
+bool MinigameScreen::goBackTheWayItCame() {
+  if (!screenManager) return false;
+  const auto below = screenManager->screenBelow();
+  const auto& stack = screenManager->screenStack();
+  if (!below || stack.empty() || stack.back().get() != this) return false;
+  rt::trace("[MinigameScreen.goBackTheWayItCame]", traceName(), "was opened over", below->traceName(),
+            "; back to it");
+  screenManager->popScreen();
+  return true;
+}
+
+void MinigameScreen::onClickBack() {
+  if (!screenManager || !screenManager->screenBelow()) {
+    AreaScreen::onClickBack();
+    return;
+  }
+  Audio::sfx->playShortAudioID(Sfx::MOVE_DIRECTION_SELECT);
+  // Set before the pop: the screen below arrives within it.
+  _leftByBackButton = true;
+  if (!goBackTheWayItCame()) _leftByBackButton = false;
+}
+
 // ---- The life cycle.
 
 void MinigameScreen::enterFinish(const Ptr& oldScreen) {
+  _leftByBackButton = false;
   AreaScreen::enterFinish(oldScreen);
   if (!_gamePlayer || loadFailed()) return;
   _gamePlayer->enableTouch();
@@ -250,17 +276,23 @@ void MinigameScreen::playMoveSound(double /*speed*/) {}
 // ---- The return home and the bounds pull.
 
 void MinigameScreen::returnHome(const std::string& path) {
-  const auto position = _positionLookup.find(path);
   const auto home = _startLookup.find(path);
-  if (position == _positionLookup.end() || home == _startLookup.end()) return;
+  if (home == _startLookup.end()) return;
   stopReturn(path);
+  auto tween = slidePart(path, home->second, kReturnSeconds, [this, path] { _tweenLookup.erase(path); });
+  if (tween) _tweenLookup[path] = std::move(tween);
+}
+
+rt::TweenHandle MinigameScreen::slidePart(const std::string& path, rt::Point to, double seconds,
+                                          std::function<void()> done) {
+  const auto position = _positionLookup.find(path);
+  if (position == _positionLookup.end() || !position->second) return {};
   const auto& point = position->second;
   rt::TweenOptions options;
   options.life = lifetime().token();
-  options.onComplete = [this, path] { _tweenLookup.erase(path); };
-  _tweenLookup[path] = rt::tweens().to({axisOf(point, &rt::Point::x), axisOf(point, &rt::Point::y)},
-                                       {home->second.x, home->second.y}, kReturnSeconds, rt::Ease::QuadInOut,
-                                       std::move(options));
+  options.onComplete = std::move(done);
+  return rt::tweens().to({axisOf(point, &rt::Point::x), axisOf(point, &rt::Point::y)}, {to.x, to.y}, seconds,
+                         rt::Ease::QuadInOut, std::move(options));
 }
 
 void MinigameScreen::stopReturn(const std::string& path) {

@@ -18,6 +18,7 @@
 // fields.
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,6 +50,10 @@ class MinigameScreen : public AreaScreen, public GameResultReporter {
   // A step turns back when its dot product with the mean of the last steps
   // (both of length 1) is below this.
   static constexpr double kTurnDot = -0.3;
+  // The movie folder's subfolder (AssetManager::kMovieFolder) of the games
+  // drawn on the vector display list: the padlock and the challenge games
+  // that draw their own boards.
+  static constexpr const char* kVectorPuzzleFolder = "puzzles/";
 
   // ---- The result callback and the end.
   //
@@ -61,6 +66,11 @@ class MinigameScreen : public AreaScreen, public GameResultReporter {
 
   MinigameScreen() = default;
   ~MinigameScreen() override;
+
+  // The game's last departure went back by its menu bar's back button to the
+  // screen it was opened over; cleared at every arrival. What the game was
+  // opened over reads it to tell a game given up from one played out.
+  bool leftByBackButton() const { return _leftByBackButton; }
 
   // ---- The life cycle.
 
@@ -84,9 +94,16 @@ class MinigameScreen : public AreaScreen, public GameResultReporter {
   void checkForStoryProgression() override;
 
   // Ends the game: onComplete with the data and the manager when it is set;
+  // otherwise a game opened over other screens is popped back to them;
   // otherwise the parent area's screen replaces this one without a
   // transition; without a parent (or its screen) the game is popped.
   virtual void endMinigame(std::optional<MinigameResult> data = std::nullopt);
+  // The menu bar's back button. A game opened over other screens (by a
+  // conversation, or by the talk menu as the chemistry test is) goes back
+  // the way it came: it is popped, and the screen below takes over (a
+  // conversation still waiting for it is left as by its own back button).
+  // A game in its area's place goes to the parent area, as an area does.
+  void onClickBack() override;
 
   // ---- Registering parts.
 
@@ -149,6 +166,12 @@ class MinigameScreen : public AreaScreen, public GameResultReporter {
   // below −0.3. The step is kept afterwards. With no steps kept, or a zero
   // step, there is no direction and the answer is false.
   virtual bool moveChangingDirection(double mx, double my);
+  // Slides the part's live point to `to` over `seconds` (quadratic ease in
+  // and out); the tween ends with the screen's lifetime or once the point
+  // is forgotten, and calls `done` when it reaches the end. An empty handle
+  // for a path that is not registered.
+  rt::TweenHandle slidePart(const std::string& path, rt::Point to, double seconds,
+                            std::function<void()> done = {});
 
   // ---- Fields.
 
@@ -197,6 +220,10 @@ class MinigameScreen : public AreaScreen, public GameResultReporter {
   // Gives up the held part: its look comes back and nothing is held.
   void letGo();
   void pullIntoBounds();
+  bool _leftByBackButton = false;
+  // Pops the game when other screens lie under it on the stack; false
+  // (nothing done) when it stands alone in its area's place.
+  bool goBackTheWayItCame();
   bool isHeld(const std::string& path) const {
     return _currentDraggablePath && *_currentDraggablePath == path;
   }

@@ -22,7 +22,9 @@ constexpr std::array<std::pair<std::string_view, LabelKind>, 10> kPrefixes{{
 }};
 
 constexpr std::string_view kChoice = "choice";
-constexpr std::size_t kChoiceKindLength = 7;  // "choice" and one character
+constexpr std::size_t kChoiceKindLength = 7;      // "choice" and one character
+constexpr std::size_t kMinigamePrefixLength = 8;  // "minigame"
+constexpr std::size_t kPresentPrefixLength = 4;   // "clue", "char", "area"
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -54,19 +56,39 @@ std::int64_t labelInteger(std::string_view text) {
   return value;
 }
 
-std::int64_t minigameAreaOf(std::string_view label) {
-  return label.size() > 8 ? labelInteger(label.substr(8)) : 0;
+bool isLabelID(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return true;  // nothing: id 0
+  if (!std::all_of(text.begin(), text.end(), isDigit)) return false;
+  std::int64_t value = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+std::string_view minigameArgumentOf(std::string_view label) {
+  return label.size() > kMinigamePrefixLength ? label.substr(kMinigamePrefixLength) : std::string_view();
+}
+
+std::int64_t minigameAreaOf(std::string_view label) { return labelInteger(minigameArgumentOf(label)); }
+
+std::vector<std::string_view> presentedPiecesOf(std::string_view label) {
+  std::vector<std::string_view> pieces;
+  std::string_view rest =
+      label.size() > kPresentPrefixLength ? label.substr(kPresentPrefixLength) : std::string_view();
+  while (true) {
+    const auto split = rest.find('$');
+    pieces.push_back(rest.substr(0, split));
+    if (split == std::string_view::npos) break;
+    rest.remove_prefix(split + 1);
+  }
+  return pieces;
 }
 
 std::vector<std::int64_t> presentedIDsOf(std::string_view label) {
   std::vector<std::int64_t> ids;
-  std::string_view rest = label.size() > 4 ? label.substr(4) : std::string_view();
-  while (true) {
-    const auto split = rest.find('$');
-    ids.push_back(labelInteger(rest.substr(0, split)));
-    if (split == std::string_view::npos) break;
-    rest.remove_prefix(split + 1);
-  }
+  for (std::string_view piece : presentedPiecesOf(label)) ids.push_back(labelInteger(piece));
   return ids;
 }
 
@@ -115,9 +137,28 @@ int LabelTables::frameOfChoice(std::string_view label) const {
   return 0;
 }
 
+namespace {
+
+// The first argument of a game or present label that is no id, if any.
+std::optional<std::string_view> badIDOf(LabelKind kind, std::string_view label) {
+  if (kind == LabelKind::Minigame) {
+    const std::string_view argument = minigameArgumentOf(label);
+    if (!isLabelID(argument)) return argument;
+  } else if (kind == LabelKind::Clue || kind == LabelKind::Char || kind == LabelKind::Area) {
+    for (std::string_view piece : presentedPiecesOf(label))
+      if (!isLabelID(piece)) return piece;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> LabelTables::problem() const {
   for (int f = 1; f <= totalFrames(); ++f) {
     const std::string& label = frameIDs[f];
+    if (const auto bad = badIDOf(kind(f), label))
+      return "label \"" + label + "\" on frame " + std::to_string(f) + ": \"" + std::string(*bad) +
+             "\" is not an id (a whole number)";
     if (kind(f) == LabelKind::Choice && label.size() > kChoiceKindLength && isDigit(label[6]) &&
         isDigit(label[7]))
       return "label \"" + label + "\" on frame " + std::to_string(f) +

@@ -49,9 +49,18 @@ LabelEntry labelKindOf(std::string_view label);
 // A piece of label text taken as an integer: an optional sign and digits,
 // with blanks around them allowed; anything else (and nothing) is 0.
 std::int64_t labelInteger(std::string_view text);
-// "minigame" + area id.
+// Whether a piece of label text is an id: digits (an optional "+" and
+// blanks around them allowed) whose value fits an int, or nothing (id 0).
+// "7x", "-3" and a number past the int's range are none: a clip that
+// carries one is refused (LabelTables::problem), since no item could ever
+// answer its frame.
+bool isLabelID(std::string_view text);
+// "minigame" + area id: the text after the prefix, and its value.
+std::string_view minigameArgumentOf(std::string_view label);
 std::int64_t minigameAreaOf(std::string_view label);
-// "clue", "char" or "area" + ids joined by "$" ("clue7$" gives 7 and 0).
+// "clue", "char" or "area" + ids joined by "$": the pieces, and their
+// values ("clue7$" gives 7 and 0).
+std::vector<std::string_view> presentedPiecesOf(std::string_view label);
 std::vector<std::int64_t> presentedIDsOf(std::string_view label);
 // "music" + a piece's short name + optional digits: the name.
 std::string_view musicNameOf(std::string_view label);
@@ -84,6 +93,7 @@ struct LabelTables {
   int frameOfChoice(std::string_view label) const;
   // Why the clip cannot be played, or none. Choice numbers are one digit:
   // "choice10" would read as "choice1", and an options frame whose first
-  // segment is "choice8" would offer "choice10" as its third.
+  // segment is "choice8" would offer "choice10" as its third. The ids of
+  // game and present labels are whole numbers (isLabelID).
   std::optional<std::string> problem() const;
 };

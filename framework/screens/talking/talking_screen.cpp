@@ -108,6 +108,7 @@ void TalkingScreen::unload() {
   // screen dropped under another): the next arrival is a fresh one.
   if (!runInBackground) return;
   runInBackground = false;
+  if (waiting_ == Waiting::Game) giveUpGame("[TalkingScreen.unload]", "was dropped from under the game");
   waiting_ = Waiting::Nothing;
   stopWaiting();
   detachClipHandlers();
@@ -118,6 +119,13 @@ void TalkingScreen::enterStart(const Ptr& oldScreen) {
   VectorScreen::enterStart(oldScreen);
   backOut = false;
   if (runInBackground) {
+    if (waiting_ == Waiting::Game) {
+      // The game left without reporting (its back button, files it could
+      // not read): the conversation is left as by its own back button.
+      giveUpGame("[TalkingScreen.enterStart]", "is back while the game it opened has not reported");
+      leaveEarly();
+      return;
+    }
     // Back from a picker or a game. The clip may play at once (a picker
     // slides away for half a second before this screen has arrived), so its
     // labels and markers are followed from now on.
@@ -370,6 +378,7 @@ void TalkingScreen::playMinigame(std::int64_t areaID) {
   }
   runInBackground = true;
   holdFor(Waiting::Game);
+  game_ = screen;
   const std::weak_ptr<AbstractScreen> weak = weak_from_this();
   const std::weak_ptr<AbstractScreen> weakGame = screen;
   game->onComplete = [weak, weakGame](const std::optional<GameResult>& result, ScreenManager& manager) {
@@ -390,6 +399,7 @@ void TalkingScreen::onCompleteMinigame(const std::optional<GameResult>& result, 
     return;
   }
   waiting_ = Waiting::Nothing;
+  game_.reset();
   const auto keep = shared_from_this();
   manager.popScreen();
   if (!_convo) return;
@@ -413,6 +423,15 @@ void TalkingScreen::onCompleteMinigame(const std::optional<GameResult>& result, 
   if (!_convo) return;
   readPlayControl();
   playPlayControl();
+}
+
+void TalkingScreen::giveUpGame(std::string_view where, std::string_view what) {
+  const auto screen = game_.lock();
+  game_.reset();
+  rt::trace(where, "the conversation", what, screen ? screen->traceName() : std::string("(gone)"),
+            "; it waits no more");
+  // Opened later from its own area, the game takes its own way out.
+  if (auto* game = dynamic_cast<GameResultReporter*>(screen.get())) game->onComplete = nullptr;
 }
 
 void TalkingScreen::selectInfo(LabelKind kind, const std::string& label) {

@@ -17,7 +17,11 @@
 // area, games, music, title cards (docs/conversations.md).
 //
 // While the screen waits on a picker or a game it stays loaded under it
-// (runInBackground) and comes back where it stopped.
+// (runInBackground) and comes back where it stopped. A game that leaves
+// without reporting (its back button, files it cannot read, a journey by
+// the map) ends the wait: the game's onComplete is cleared and the
+// conversation is left as by its back button, or unloaded with the screens
+// under the map.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -186,6 +190,9 @@ class TalkingScreen : public VectorScreen {
   void abandon(std::string_view where, std::string_view why);
   // backOut set, nothing waiting, popped; none of the end steps run.
   void leaveEarly();
+  // Stops waiting for the game it opened, which left without a report:
+  // traced, and the game's onComplete cleared.
+  void giveUpGame(std::string_view where, std::string_view what);
   // Stops the clip on a frame; false when that ended the conversation.
   bool stopOn(const std::shared_ptr<rt::display::MovieClip>& clip, int frame);
   // The clip is still the one shown and the screen is not leaving.
@@ -228,7 +235,8 @@ class TalkingScreen : public VectorScreen {
   // Left for good (exitStart outside background mode) until the next arrival.
   bool leaving_ = false;
   Waiting waiting_ = Waiting::Nothing;
-  int waitFrame_ = 0;  // the frame a presentation or a game stopped on
+  int waitFrame_ = 0;                   // the frame a presentation or a game stopped on
+  std::weak_ptr<AbstractScreen> game_;  // the game waited for
   std::vector<std::weak_ptr<rt::display::DisplayObject>> waitButtons_;
   std::weak_ptr<rt::display::DisplayObject> stage_;
   std::weak_ptr<rt::display::DisplayObject> lastMarker_;

@@ -52,9 +52,9 @@ void VideoScreen::fitBlackBox() {
 
 void VideoScreen::fadeBlackBox(double from, double to) {
   _boxTween.stop();
-  _boxTween = rt::tweens().fromTo({rt::prop(_blackBox, &rt::display::Bitmap::alpha, &rt::display::Bitmap::setAlpha)},
-                                  {from}, {to}, FADE_SECONDS, rt::Ease::QuadInOut,
-                                  {.life = lifetime().token()});
+  _boxTween =
+      rt::tweens().fromTo({rt::prop(_blackBox, &rt::display::Bitmap::alpha, &rt::display::Bitmap::setAlpha)},
+                          {from}, {to}, FADE_SECONDS, rt::Ease::QuadInOut, {.life = lifetime().token()});
 }
 
 void VideoScreen::enterStart(const Ptr& oldScreen) {
@@ -66,7 +66,8 @@ void VideoScreen::enterStart(const Ptr& oldScreen) {
   fitBlackBox();
   ResizableStage::resize.add(this, [this] { fitBlackBox(); });
   rt::clearTimeout(_startTimer);
-  _startTimer = rt::setTimeout(START_DELAY_MS, [this] { startVideo(); }, lifetime().token());
+  _startTimer = rt::setTimeout(
+      START_DELAY_MS, [this] { startVideo(); }, lifetime().token());
 }
 
 void VideoScreen::startVideo() {
@@ -97,8 +98,12 @@ void VideoScreen::onComplete() {
   const auto self = shared_from_this();  // the swap may drop the last other reference
   if (_stageVideoPlayer) _stageVideoPlayer->stopVideo();
   showGpuList(true);
+  handOver();
+}
+
+void VideoScreen::handOver() {
   if (!screenManager) {
-    rt::trace("[VideoScreen.onComplete] not shown; no hand-over", _videoPath);
+    rt::trace("[VideoScreen.handOver] not shown; no hand-over", _videoPath);
     return;
   }
   if (_nextScreen)

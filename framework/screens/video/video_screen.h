@@ -69,6 +69,9 @@ class VideoScreen : public VectorScreen {
   // The video's end, or the typed sequence: stops the video and hands over.
   // A subclass may override it to keep the screen after the video.
   virtual void onComplete();
+  // Replaces this screen by the next one with the next transition, or pops
+  // it with that transition when there is none; nothing while not shown.
+  void handOver();
 
   inline static std::shared_ptr<StageVideoPlayer> _stageVideoPlayer;
 

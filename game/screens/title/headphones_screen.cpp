@@ -1,6 +1,7 @@
 #include "game/screens/title/headphones_screen.h"
 
 #include "framework/audio/sfx.h"
+#include "game/screens/title/title_screen.h"
 #include "library/audio/audio.h"
 #include "library/screens/screen_manager.h"
 #include "runtime/core/trace.h"
@@ -18,7 +19,11 @@ void HeadphonesScreen::load() {
   // The notice traces under the title's name, as it always has.
   rt::trace("[TitleScreen.load]");
   _animation = std::make_unique<VrimSolo>(ANIMATION_PATH, ANIMATION_PREFIX);
-  if (!_animation->load()) rt::trace("[HeadphonesScreen.load] the notice cannot be shown:", ANIMATION_PATH);
+  _failure.clear();
+  if (!_animation->load()) {
+    _failure = _animation->failure();
+    rt::trace("[HeadphonesScreen.load] the notice cannot be shown:", ANIMATION_PATH);
+  }
   GpuScreen::load();
 }
 
@@ -26,13 +31,28 @@ void HeadphonesScreen::enterStart(const Ptr& oldScreen) {
   GpuScreen::enterStart(oldScreen);
   rt::trace("[TitleScreen.enterStart]");
   const auto& player = _animation ? _animation->player : nullptr;
-  if (player) {
-    player->setButtonTouchListener([this](const std::string&) { onOK(); }, BUTTON_PATH);
-    player->render();
-    player->graphic->setTouchable(true);
+  if (!player) {
+    goOnWithoutNotice();
+    return;
   }
+  player->setButtonTouchListener([this](const std::string&) { onOK(); }, BUTTON_PATH);
+  player->render();
+  player->graphic->setTouchable(true);
   graphic->setTouchable(true);
-  if (player) graphic->addChild(player->graphic);
+  graphic->addChild(player->graphic);
+}
+
+void HeadphonesScreen::goOnWithoutNotice() {
+  if (!screenManager) return;
+  const std::string why = "[HeadphonesScreen.enterStart] the notice cannot be built (" +
+                          (_failure.empty() ? std::string(ANIMATION_PATH) : _failure) + ")";
+  if (_nextScreen) {
+    rt::trace(why + "; on to", _nextScreen->traceName());
+    screenManager->replaceScreen(_nextScreen);
+    return;
+  }
+  rt::trace(why + " and has no screen to go on to; back to the title");
+  screenManager->replaceScreen(std::make_shared<TitleScreen>());
 }
 
 void HeadphonesScreen::update() {

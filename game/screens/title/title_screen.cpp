@@ -1,16 +1,20 @@
 // The title screen. Sections: construction and statics; the pages and their
-// buttons; opening a slot; deleting a slot; the screen's hooks.
+// buttons; opening a slot; deleting a slot; the screen's hooks; a title that
+// cannot be built.
 #include "game/screens/title/title_screen.h"
 
 #include "framework/audio/sfx.h"
 #include "framework/data/game_data.h"
 #include "framework/screens/video/video_screen.h"
+#include "game/screens/cutscenes/rarad_intro_screen.h"
 #include "game/screens/title/headphones_screen.h"
 #include "game/zm_areas.h"
 #include "library/audio/audio.h"
 #include "library/screens/screen_manager.h"
 #include "library/vrim/player/vrim_player_controller.h"
 #include "runtime/app/application.h"
+#include "runtime/app/launch.h"
+#include "runtime/app/notice.h"
 #include "runtime/core/timers.h"
 #include "runtime/core/trace.h"
 
@@ -167,8 +171,9 @@ void TitleScreen::openWebSite(const std::string& address, const char* which) {
 // --- Opening a slot ----------------------------------------------------------
 
 std::shared_ptr<AbstractScreen> TitleScreen::openingScreen() {
+  // The opening ends in the Dock: without it there is nothing to open.
   auto dock = GameData::areaList ? GameData::areaList->byID(ZMAreas::ID_AREA_A_Dock) : nullptr;
-  return dock ? dock->screen : nullptr;
+  return dock && dock->screen ? std::make_shared<RaradIntroScreen>() : nullptr;
 }
 
 void TitleScreen::onLoadSlot(int n) {
@@ -287,8 +292,12 @@ void TitleScreen::load() {
   rt::trace("[TitleScreen.load]");
   _background = std::make_unique<VrimSolo>(BACKGROUND_PATH, BACKGROUND_PREFIX);
   _title = std::make_unique<VrimSolo>(TITLE_PATH, TITLE_PREFIX);
-  for (auto* solo : {_background.get(), _title.get()})
-    if (!solo->load()) rt::trace("[TitleScreen.load] cannot show", solo->path());
+  _failure.clear();
+  for (auto* solo : {_background.get(), _title.get()}) {
+    if (solo->load()) continue;
+    rt::trace("[TitleScreen.load] cannot show", solo->path());
+    if (_failure.empty()) _failure = solo->failure();
+  }
   GpuScreen::load();
 }
 
@@ -305,6 +314,10 @@ void TitleScreen::unload() {
 void TitleScreen::enterStart(const Ptr& oldScreen) {
   GpuScreen::enterStart(oldScreen);
   rt::trace("[TitleScreen.enterStart]");
+  if (!_failure.empty()) {
+    endTheGame();
+    return;
+  }
   if (const auto& video = VideoScreen::stageVideoPlayer()) video->clear();
   const auto& background = playerOf(_background);
   const auto& title = playerOf(_title);
@@ -348,4 +361,13 @@ void TitleScreen::exitFinish(const Ptr& newScreen) {
   if (auto box = _deleteBox.lock()) box->close();
   _deleteBox.reset();
   _asking = false;
+}
+
+// --- A title that cannot be built ------------------------------------------
+
+void TitleScreen::endTheGame() {
+  // Every way back leads here: there is nothing to go back to.
+  rt::trace("[TitleScreen.enterStart] the title cannot be built (" + _failure + "); the game ends");
+  rt::app::tellPlayer(CANNOT_GO_ON_TITLE, CANNOT_GO_ON_TEXT + _failure);
+  if (auto* app = rt::app::current()) app->exit(rt::app::EXIT_FAILED);
 }

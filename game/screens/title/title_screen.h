@@ -18,6 +18,10 @@
 // the intro video and the opening, a saved one on to the area it was in.
 // Deleting asks first.
 //
+// A title that cannot be built has nothing to go back to: it tells the
+// player which file is at fault and why (a desktop message box in a window,
+// stderr always) and ends the game with exit code 1.
+//
 //   manager.pushScreen(std::make_shared<TitleScreen>(ZMGameAnd::setupGameData));
 //   ...
 //   manager.pushScreen(std::make_shared<TitleScreen>());   // keeps the operation
@@ -54,6 +58,11 @@ class TitleScreen : public GpuScreen {
   static constexpr double HANDOVER_FADE_SECONDS = 1;
   // From the delete question's answer to the title taking touches again.
   static constexpr double TOUCHES_BACK_MS = 100;
+  // What the player is told when the title cannot be built, then the file
+  // and why.
+  static constexpr const char* CANNOT_GO_ON_TITLE = "The game cannot go on";
+  static constexpr const char* CANNOT_GO_ON_TEXT =
+      "The title screen cannot be built, so the game ends; saved games are kept. The file at fault: ";
 
   // The web sites the two buttons of the main page open; settings of the
   // build (docs/title.md), set by the entry. Empty: the button does nothing.
@@ -75,6 +84,9 @@ class TitleScreen : public GpuScreen {
   const std::shared_ptr<SaveSlot>& saveSlot(int n) const;
   VrimSolo* background() const { return _background.get(); }
   VrimSolo* title() const { return _title.get(); }
+  // The file the last load could not use and why; empty when both
+  // animations were made.
+  const std::string& failure() const { return _failure; }
   // The open delete question, if any.
   std::shared_ptr<DialogueBox> deleteDialogue() const { return _deleteBox.lock(); }
 
@@ -90,8 +102,9 @@ class TitleScreen : public GpuScreen {
   static void resetStatics();
 
  protected:
-  // The screen a game goes on to when it has no area yet: the opening
-  // sequence. Until the opening is part of the game, the Dock.
+  // The screen a game goes on to when it has no area yet: a new opening
+  // sequence (RaradIntroScreen), which ends in the Dock; none without a
+  // Dock to end in.
   static std::shared_ptr<AbstractScreen> openingScreen();
 
   void onPlay();
@@ -121,10 +134,13 @@ class TitleScreen : public GpuScreen {
   // A question whose movie could not be shown calls nothing back: the title
   // takes touches again at once.
   void watchDeleteQuestion();
+  // The title could not be built: the player is told and the game ends.
+  void endTheGame();
 
   inline static SetupOperation _setupGameData;
   std::unique_ptr<VrimSolo> _background;
   std::unique_ptr<VrimSolo> _title;
+  std::string _failure;
   int _frame = 0;
   std::array<std::shared_ptr<SaveSlot>, 3> _slots;
   std::weak_ptr<DialogueBox> _deleteBox;

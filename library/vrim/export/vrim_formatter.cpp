@@ -39,7 +39,8 @@ class PackedWriter {
   }
   // A field of 16 bits; false (with the reason) when the value does not fit.
   bool u16Field(std::int64_t v, const std::string& where, const char* what) {
-    if (v < 0 || v > 0xFFFF) return fail(where + ": " + what + " " + std::to_string(v) + " does not fit 16 bits");
+    if (v < 0 || v > 0xFFFF)
+      return fail(where + ": " + what + " " + std::to_string(v) + " does not fit 16 bits");
     u16(static_cast<std::uint16_t>(v));
     return true;
   }
@@ -216,20 +217,24 @@ void VrimFormatter::registerClasses(rt::amf::Registry& r) {
 }
 
 std::shared_ptr<VrimClip> VrimFormatter::getFromAmfBytes(std::span<const std::uint8_t> bytes,
-                                                         std::string_view source) {
+                                                         std::string_view source, std::string* error) {
   registerClasses();
   auto clip = rt::amf::decodeAs<VrimClip>(bytes, {.source = source});
-  if (!clip) return nullptr;  // the decoder traced why
+  if (!clip) {  // the decoder traced why
+    if (error) *error = (source.empty() ? std::string() : std::string(source) + ": ") + clip.error().text();
+    return nullptr;
+  }
   return std::move(*clip);
 }
 
-std::shared_ptr<VrimClip> VrimFormatter::getFromAmfFile(std::string_view path) {
+std::shared_ptr<VrimClip> VrimFormatter::getFromAmfFile(std::string_view path, std::string* error) {
   auto bytes = AssetManager::getByteArray(path);
   if (!bytes) {
     rt::trace("[VrimFormatter.getFromAmfFile] no file", path);
+    if (error) *error = std::string(path) + ": missing or unreadable";
     return nullptr;
   }
-  return getFromAmfBytes(bytes->span(), path);
+  return getFromAmfBytes(bytes->span(), path, error);
 }
 
 std::vector<std::uint8_t> VrimFormatter::getAmfFile(const VrimClip& clip) {
@@ -300,8 +305,7 @@ VrimFormatter::ImageList VrimFormatter::getAllImagesInTimeline(const VrimTimelin
   return list;
 }
 
-VrimFormatter::ImageList VrimFormatter::getSubImageLibrary(std::string_view path,
-                                                           const VrimClip& clip,
+VrimFormatter::ImageList VrimFormatter::getSubImageLibrary(std::string_view path, const VrimClip& clip,
                                                            const ImageList& imageLibrary,
                                                            const ImageList* excludeImages) {
   auto t = getTimelineFromPath(path, clip);
@@ -309,8 +313,7 @@ VrimFormatter::ImageList VrimFormatter::getSubImageLibrary(std::string_view path
   return getAllImagesInTimeline(*t, clip, imageLibrary, nullptr, excludeImages);
 }
 
-void VrimFormatter::replaceInstanceNames(VrimClip& clip, std::string_view oldName,
-                                         std::string_view newName) {
+void VrimFormatter::replaceInstanceNames(VrimClip& clip, std::string_view oldName, std::string_view newName) {
   for (const auto& t : clip.timelineLibrary) {
     if (!t) continue;
     for (const auto& f : t->frames) {

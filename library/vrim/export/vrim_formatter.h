@@ -30,12 +30,14 @@ class VrimFormatter {
   static void registerClasses(rt::amf::Registry& registry);
 
   // One AMF3 value from the start of the bytes; null (traced) when it is not
-  // a readable clip. `source` names the input in the trace.
+  // a readable clip. `source` names the input in the trace and in `error`,
+  // which gets the reason when given ("title.amf: byte 40: ...").
   static std::shared_ptr<VrimClip> getFromAmfBytes(std::span<const std::uint8_t> bytes,
-                                                   std::string_view source = {});
+                                                   std::string_view source = {},
+                                                   std::string* error = nullptr);
   // The whole file through AssetManager::getByteArray; null for a missing or
-  // unreadable file.
-  static std::shared_ptr<VrimClip> getFromAmfFile(std::string_view path);
+  // unreadable file, with the reason, naming the file, in `error` as above.
+  static std::shared_ptr<VrimClip> getFromAmfFile(std::string_view path, std::string* error = nullptr);
   // The AMF3 form of the clip.
   static std::vector<std::uint8_t> getAmfFile(const VrimClip& clip);
   // The packed export (docs/vrim.md). None, with the reason in `error` and
@@ -50,8 +52,7 @@ class VrimFormatter {
   // The timeline a dotted instance path names, searching frame 1 of each
   // timeline for a timeline layer of each piece; "" and "." name the main
   // timeline. Null when a piece names nothing (or frame 1 is empty).
-  static std::shared_ptr<VrimTimeline> getTimelineFromPath(std::string_view path,
-                                                           const VrimClip& clip);
+  static std::shared_ptr<VrimTimeline> getTimelineFromPath(std::string_view path, const VrimClip& clip);
   // The images used under the timeline at the path (imageLibrary is indexed
   // by image id), each once in first-seen order, less the excluded ones.
   static ImageList getSubImageLibrary(std::string_view path, const VrimClip& clip,
@@ -59,15 +60,13 @@ class VrimFormatter {
                                       const ImageList* excludeImages = nullptr);
   // Every layer of every frame of every timeline named oldName gets newName;
   // the layers of buttons are left alone.
-  static void replaceInstanceNames(VrimClip& clip, std::string_view oldName,
-                                   std::string_view newName);
+  static void replaceInstanceNames(VrimClip& clip, std::string_view oldName, std::string_view newName);
 
  protected:
   // The collector behind getSubImageLibrary: appends to imageList (or a new
   // list) and returns it. A timeline met again (a loop in the library) adds
   // nothing more.
   static ImageList getAllImagesInTimeline(const VrimTimeline& timeline, const VrimClip& clip,
-                                          const ImageList& imageLibrary,
-                                          const ImageList* imageList = nullptr,
+                                          const ImageList& imageLibrary, const ImageList* imageList = nullptr,
                                           const ImageList* excludeImages = nullptr);
 };

@@ -23,9 +23,12 @@ class VrimSolo {
 
   // The atlas of stem + kTextureExtension and stem + ".xml", read through
   // AssetManager; none (traced, naming the file) when one is missing or
-  // damaged. onUploaded runs once the picture is uploaded, in a later frame.
+  // damaged, and then the file and why in `error` when given
+  // ("img/menus/title/title.xml: line 3: ..."). onUploaded runs once the
+  // picture is uploaded, in a later frame.
   static std::shared_ptr<rt::gpu::TextureAtlas> loadAtlas(const std::string& stem,
-                                                          std::function<void()> onUploaded = {});
+                                                          std::function<void()> onUploaded = {},
+                                                          std::string* error = nullptr);
 
   // Only keeps its arguments.
   explicit VrimSolo(std::string path, std::string prefix = "i");
@@ -34,9 +37,14 @@ class VrimSolo {
   VrimSolo& operator=(const VrimSolo&) = delete;
 
   // Makes the atlas, the cache and the player, in that order. False (traced,
-  // and nothing made) when a file is missing or damaged. onLoad runs once
-  // the atlas's picture is uploaded, in a later frame.
+  // and nothing made) when a file is missing or damaged; failure() then says
+  // which and why. onLoad runs once the atlas's picture is uploaded, in a
+  // later frame.
   bool load();
+  // The file the last load could not use and why
+  // ("img/menus/title/title.amf: byte 40: ..."); empty after a load that
+  // made the player, and before any.
+  const std::string& failure() const { return failure_; }
   // An empty hook.
   virtual void onLoad() {}
   // Destroys the player, disposes the atlas and drops all three. The
@@ -53,5 +61,6 @@ class VrimSolo {
  private:
   std::string path_;
   std::string prefix_;
+  std::string failure_;
   rt::Lifetime life_;
 };

@@ -35,22 +35,25 @@ struct Bytes {
   }
 };
 
-// A grid of two columns of three cells: hotspot 0 has no pages, 1 shows
-// page 7, 2 pages 2 and 3; the lookup is an object vector of byte arrays.
+// A grid of two columns of three cells: entry 0 is null (no hotspot), 1
+// shows page 7, 2 pages 2 and 3, 3 is an empty list (a hotspot without
+// pages) and 4 undefined (no hotspot); the lookup is an object vector of
+// byte arrays.
 std::string gridFile() {
   Bytes b;
   b.u8({0x0A, 0x53}).str(AreaExamineData::ALIAS);  // typed, 5 sealed members
-  for (auto name :
-       {"examineLookup", "examineFrames", "examineFidelity", "examineOffsetX", "examineOffsetY"})
+  for (auto name : {"examineLookup", "examineFrames", "examineFidelity", "examineOffsetX", "examineOffsetY"})
     b.str(name);
   b.u8({0x10, 0x05, 0x00}).str("vector.utils.ByteArray");  // 2 items, not fixed
   b.u8({0x0C, 0x07, 0, 1, 2});
-  b.u8({0x0C, 0x07, 2, 2, 0});
-  b.u8({0x09, 0x07, 0x01});           // 3 dense entries
+  b.u8({0x0C, 0x07, 2, 3, 4});
+  b.u8({0x09, 0x0B, 0x01});           // 5 dense entries
   b.u8({0x01});                       // null: no hotspot
   b.u8({0x09, 0x03, 0x01, 0x04, 7});  // [7]
   b.u8({0x09, 0x05, 0x01, 0x04, 2, 0x04, 3});
-  b.u8({0x04, 20});  // an integer into a real member
+  b.u8({0x09, 0x01, 0x01});  // []: a hotspot without pages
+  b.u8({0x00});              // undefined: no hotspot
+  b.u8({0x04, 20});          // an integer into a real member
   b.u8({0x05}).f64(-100.5);
   b.u8({0x05}).f64(42.25);
   return b.text;
@@ -80,8 +83,10 @@ TEST_F(ExamineDataTest, AGridFile) {
   ASSERT_TRUE(grid);
   ASSERT_EQ(grid->examineLookup.size(), 2u);
   EXPECT_EQ(grid->examineLookup[0].bytes(), (std::vector<std::uint8_t>{0, 1, 2}));
-  EXPECT_EQ(grid->examineLookup[1].bytes(), (std::vector<std::uint8_t>{2, 2, 0}));
-  EXPECT_EQ(grid->examineFrames, (std::vector<std::vector<std::uint32_t>>{{}, {7}, {2, 3}}));
+  EXPECT_EQ(grid->examineLookup[1].bytes(), (std::vector<std::uint8_t>{2, 3, 4}));
+  using Pages = AreaExamineData::Pages;
+  EXPECT_EQ(grid->examineFrames,
+            (std::vector<std::optional<Pages>>{std::nullopt, Pages{7}, Pages{2, 3}, Pages{}, std::nullopt}));
   EXPECT_EQ(grid->examineFidelity, 20);
   EXPECT_EQ(grid->examineOffsetX, -100.5);
   EXPECT_EQ(grid->examineOffsetY, 42.25);
@@ -93,8 +98,34 @@ TEST_F(ExamineDataTest, AGridFile) {
   ASSERT_NE(again, grid);
   ASSERT_EQ(again->examineLookup.size(), 2u);
   EXPECT_EQ(again->examineLookup[1].bytes(), grid->examineLookup[1].bytes());
-  EXPECT_EQ(again->examineFrames, grid->examineFrames);
+  EXPECT_EQ(again->examineFrames, grid->examineFrames) << "none is written as null, an empty list as one";
   EXPECT_EQ(again->examineOffsetX, grid->examineOffsetX);
+}
+
+// Only a missing or null entry is no hotspot; an empty list is a hotspot
+// whose page list is empty.
+TEST_F(ExamineDataTest, ANullOrMissingEntryIsNoHotspotAndAnEmptyListIsAHotspotWithoutPages) {
+  auto grid = read(gridFile());
+  ASSERT_TRUE(grid);
+  struct Case {
+    const char* entry;
+    double x, y;  // the centre of its cell
+    bool hotspot;
+  };
+  const Case cases[] = {
+      {"null", -100.5, 42.25, false},
+      {"[7]", -100.5, 62.25, true},
+      {"empty", -80.5, 62.25, true},
+      {"undefined", -80.5, 82.25, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const auto* pages = grid->getFrames(c.x, c.y);
+    EXPECT_EQ(pages != nullptr, c.hotspot);
+    if (pages && std::string_view(c.entry) == "empty") {
+      EXPECT_TRUE(pages->empty());
+    }
+  }
 }
 
 TEST_F(ExamineDataTest, NoGrid) {
@@ -111,15 +142,18 @@ TEST_F(ExamineDataTest, NoGrid) {
   EXPECT_EQ(read(Bytes().u8({0x04, 0x05}).text), nullptr) << "no object";
 }
 
-// Three columns from x = -20, cells of 10 from y = 5: column 0 holds
+// Four columns from x = -20, cells of 10 from y = 5: column 0 holds
 // hotspots 1, none, 2; column 1 holds 2, 2; column 2 a byte past the page
-// lists (a damaged grid).
+// lists (a damaged grid, as a missing entry); column 3 hotspot 3, whose list
+// is empty.
 AreaExamineData lookupGrid(double fidelity = 10) {
+  using Pages = AreaExamineData::Pages;
   AreaExamineData grid;
   grid.examineLookup.emplace_back(std::vector<std::uint8_t>{1, 0, 2});
   grid.examineLookup.emplace_back(std::vector<std::uint8_t>{2, 2});
+  grid.examineLookup.emplace_back(std::vector<std::uint8_t>{4});
   grid.examineLookup.emplace_back(std::vector<std::uint8_t>{3});
-  grid.examineFrames = {{}, {7}, {2, 3}};
+  grid.examineFrames = {std::nullopt, Pages{7}, Pages{2, 3}, Pages{}};
   grid.examineFidelity = fidelity;
   grid.examineOffsetX = -20;
   grid.examineOffsetY = 5;
@@ -145,7 +179,8 @@ TEST(AreaExamineData, getFramesFindsTheHotspotOfTheNearestCell) {
       {"half a cell before column 0", -25, 5, Pages{7}},
       {"further left", -25.001, 5, std::nullopt},
       {"above row 0", -20, -0.001, std::nullopt},
-      {"past the last column", 15, 5, std::nullopt},
+      {"an empty list: a hotspot without pages", 10, 5, Pages{}},
+      {"past the last column", 25, 5, std::nullopt},
       {"past the end of its column", -10, 25, std::nullopt},
       {"a byte past the page lists", 0, 5, std::nullopt},
       {"x no number", nan, 5, std::nullopt},

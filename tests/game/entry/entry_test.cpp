@@ -59,6 +59,8 @@ class EntryTest : public zmtest::CoreFixture {
     resetStatics();
     fs::remove_all(assets);
     fs::create_directories(assets);
+    // A title that cannot be built ends the game: every tree has its art.
+    titletest::writeTree(assets);
   }
   ~EntryTest() override {
     session.reset();
@@ -350,6 +352,22 @@ TEST_F(EntryTest, MissingAssetTreeThatCannotBeFetchedIsReportedAndEndsTheRun) {
   EXPECT_FALSE(app().gpu().started());
 }
 
+// The first screen has nothing to go back to: a title that cannot be built
+// ends the game with 1, naming the file.
+TEST_F(EntryTest, ATitleWhoseArtIsDamagedEndsTheRunWithOneAndNamesTheFile) {
+  write("img/menus/title/title.png", {'n', 'o', 't', ' ', 'a', ' ', 'P', 'N', 'G'});
+  start();
+  ::testing::internal::CaptureStderr();
+  stepUntilRunning();
+  step();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(app().exitRequested());
+  EXPECT_EQ(app().exitCode(), rt::app::EXIT_FAILED);
+  const std::string told = std::string(TitleScreen::CANNOT_GO_ON_TITLE) + ": " +
+                           TitleScreen::CANNOT_GO_ON_TEXT + "img/menus/title/title.png: ";
+  EXPECT_NE(err.find("\n" + told), std::string::npos) << err;
+}
+
 TEST_F(EntryTest, DownloadStates) {
   fs::remove_all(assets);
   start();
@@ -374,7 +392,7 @@ TEST_F(EntryTest, DownloadStates) {
   EXPECT_FALSE(app().gpu().started());
 
   // Completed and now there: mounted, and only then does the GPU list start.
-  fs::create_directories(assets);
+  titletest::writeTree(assets);
   game().expansionFilesStateHandler("Completed");
   EXPECT_EQ(game().state(), State::Mounted);
   EXPECT_TRUE(app().gpu().started());

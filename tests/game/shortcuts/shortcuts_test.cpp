@@ -25,6 +25,7 @@
 #include "runtime/app/headless.h"
 #include "tests/framework/screens/menu/menu_fixture.h"
 #include "tests/game/tables/tables_fixture.h"
+#include "tests/game/title/title_art.h"
 
 namespace zmtest {
 namespace {
@@ -143,6 +144,7 @@ class ShortcutsTest : public TablesTest {
     resetStatics();
     fs::remove_all(tree);
     fs::create_directories(tree);
+    titletest::writeTree(tree);  // a title that cannot be built ends the game
     driver = std::make_unique<rt::app::HeadlessDriver>(rt::app::HeadlessOptions{}, clock);
     files = std::make_unique<rt::app::ExpansionFiles>(tree);
     GameSession::Options options;

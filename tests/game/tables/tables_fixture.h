@@ -68,7 +68,7 @@ class TablesTest : public ::testing::Test {
   static std::string gridFile(std::uint32_t page) {
     AreaExamineData grid;
     grid.examineLookup.emplace_back(std::vector<std::uint8_t>{1});
-    grid.examineFrames = {{}, {page}};
+    grid.examineFrames = {std::nullopt, AreaExamineData::Pages{page}};
     grid.examineFidelity = 10;
     const auto bytes = rt::amf::encodeRecord(grid);
     return std::string(bytes.begin(), bytes.end());

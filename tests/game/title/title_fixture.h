@@ -15,6 +15,8 @@
 #include "framework/data/areas/area_examine_data.h"
 #include "framework/data/game_data.h"
 #include "framework/data/save/save_data.h"
+#include "framework/screens/game_screens.h"
+#include "framework/screens/options/options_screen.h"
 #include "framework/screens/video/video_screen.h"
 #include "game/screens/title/headphones_screen.h"
 #include "game/screens/title/title_screen.h"
@@ -52,6 +54,7 @@ class TitleFixture : public MenuFixture {
     TitleScreen::resetStatics();
     VideoScreen::resetStatics();
     VrimPlayerController::reset();
+    GameScreens::reset();
     for (auto& [path, bytes] : titletest::titleFiles()) assets->files[path] = bytes;
     ambientList->addAudioFile(kWoods, "ambience/6");
     musicList->addAudioFile(kWoods, "music/6");
@@ -73,9 +76,11 @@ class TitleFixture : public MenuFixture {
     TitleScreen::resetStatics();
     VideoScreen::resetStatics();
     VrimPlayerController::reset();
+    GameScreens::reset();
   }
 
   static void resetCase() {
+    OptionsScreen::makeTitleScreen = nullptr;
     ZMGameAnd::clearGameData();
     SaveData::reset();
     AreaScreen::showHints = true;

@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "framework/audio/sfx.h"
+#include "framework/data/story/conversations.h"
+#include "framework/screens/game_screens.h"
+#include "framework/screens/talking/talking_screen.h"
+#include "game/screens/cutscenes/chapter1_video_screen.h"
+#include "game/screens/cutscenes/rarad_intro_screen.h"
+#include "game/zm_chars.h"
 #include "runtime/app/headless.h"
+#include "runtime/app/notice.h"
 #include "tests/game/title/title_fixture.h"
 
 namespace zmtest {
@@ -231,8 +238,10 @@ TEST_F(TitleScreenTest, aNewGameGoesThroughTheHeadphonesAndTheIntroVideoToTheOpe
   EXPECT_EQ(manager->currentScreen(), video);
   runFrames(60);  // no stream here: the video ends at once, after its guard
   settle();
-  EXPECT_EQ(nameOf(manager->currentScreen()), "dock");
-  EXPECT_EQ(manager->currentScreen(), GameData::areaList->byID(ZMAreas::ID_AREA_A_Dock)->screen);
+  ASSERT_GE(manager->stackLength(), 1u);
+  const auto opening = std::dynamic_pointer_cast<RaradIntroScreen>(manager->screenStack().front());
+  ASSERT_TRUE(opening) << "the opening follows the video";
+  EXPECT_GE(opening->step(), 1u) << "it has arrived";
 }
 
 TEST_F(TitleScreenTest, aNewGameCarriesOverTheSettingsOfTheGamePlayedBefore) {
@@ -302,19 +311,30 @@ TEST_F(TitleScreenTest, aSlotSavedDuringTheOpeningRunsTheOpeningAgain) {
   EXPECT_TRUE(traces.contains(
       "[TitleScreen.onLoadSlot] slot 1 has no area to open (areaCurrent -1): the opening runs again"));
   EXPECT_DOUBLE_EQ(Audio::music->volume(), 0.5) << "the slot is loaded";
-  const auto dock = GameData::areaList->byID(ZMAreas::ID_AREA_A_Dock)->screen;
-  EXPECT_EQ(headphones()->nextScreen(), dock);
+  const auto opening = std::dynamic_pointer_cast<RaradIntroScreen>(headphones()->nextScreen());
+  ASSERT_TRUE(opening) << "straight to the opening, without the intro video";
   fadeFrames(35);
   EXPECT_FALSE(Audio::ambient->isPlayingLongAudio());
   passHeadphones();
-  EXPECT_EQ(manager->currentScreen(), dock);
+  EXPECT_EQ(manager->currentScreen(), opening);
+  EXPECT_EQ(opening->step(), 1u);
+  // Its first briefing comes as in a new game, over the slot as it was saved.
+  bool briefed = false;
+  for (int i = 0; i < 10 && !briefed; ++i) {
+    runFrames(1);
+    briefed = manager->screenStack().back() == GameScreens::TALKING();
+  }
+  EXPECT_TRUE(briefed);
+  EXPECT_EQ(GameScreens::TALKING()->getChar(), ZMChars::OFFICER_RARAD);
+  EXPECT_EQ(GameScreens::TALKING()->conversation, Conversations::special(ZMChars::RARAD_INTRO_1));
+  EXPECT_DOUBLE_EQ(Audio::music->volume(), 0.5);
 }
 
 TEST_F(TitleScreenTest, aSlotNamingNoAreaRunsTheOpeningToo) {
   storeSlots({{2, record(4, 0, 99)}});
   title = showTitle();
   openSlot(2);
-  EXPECT_EQ(headphones()->nextScreen(), GameData::areaList->byID(ZMAreas::ID_AREA_A_Dock)->screen);
+  EXPECT_TRUE(std::dynamic_pointer_cast<RaradIntroScreen>(headphones()->nextScreen()));
 }
 
 TEST_F(TitleScreenTest, aLaterTitleKeepsTheSetUpOperation) {
@@ -339,6 +359,148 @@ TEST_F(TitleScreenTest, theHeadphonesNoticeStandsStillUntilItsButton) {
   EXPECT_EQ(effects().size(), count + 1);
   EXPECT_FALSE(notice->animation()) << "its animation goes when it has left";
   EXPECT_EQ(notice->graphic->numChildren(), 0u);
+}
+
+// --- Art that cannot be built ------------------------------------------------
+
+// How a file of the title's or the notice's art is damaged.
+struct Damage {
+  const char* file;
+  const char* bytes;  // null: the file is missing
+  const char* named;  // how the reason begins: the file at fault
+};
+const Damage kDamages[] = {
+    {"img/menus/title/title.png", "not a picture", "img/menus/title/title.png: "},
+    {"img/menus/title/title.xml", "<atlas><texture", "img/menus/title/title.xml: line "},
+    {"img/menus/titleBG/titleBG.amf", "\x0a\x0b\x01", "img/menus/titleBG/titleBG.amf: byte "},
+    {"img/menus/titleBG/titleBG.png", nullptr, "img/menus/titleBG/titleBG.png: missing or unreadable"},
+};
+
+// The notices the player is told, in place of the message box.
+class Notices {
+ public:
+  Notices() {
+    rt::app::setNoticeSink(
+        [this](const std::string& title, const std::string& text) { told.push_back(title + "|" + text); });
+  }
+  ~Notices() { rt::app::setNoticeSink({}); }
+  std::vector<std::string> told;
+};
+
+TEST_F(TitleScreenTest, aTitleThatCannotBeBuiltNamesTheFileToThePlayerAndEndsTheGameWithOne) {
+  const auto intact = assets->files;
+  for (const Damage& d : kDamages) {
+    SCOPED_TRACE(d.file);
+    assets->files = intact;
+    if (d.bytes)
+      assets->files[d.file] = d.bytes;
+    else
+      assets->files.erase(d.file);
+    rt::app::HeadlessDriver app({}, clock);
+    Notices notices;
+    rt::TraceCapture traces;
+    ::testing::internal::CaptureStderr();
+    title = showTitle();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(title->failure().starts_with(d.named)) << title->failure();
+    const std::string text = std::string(TitleScreen::CANNOT_GO_ON_TEXT) + title->failure();
+    EXPECT_EQ(notices.told,
+              (std::vector<std::string>{std::string(TitleScreen::CANNOT_GO_ON_TITLE) + "|" + text}));
+    EXPECT_NE(err.find(text), std::string::npos) << err;
+    EXPECT_TRUE(traces.contains("[TitleScreen.enterStart] the title cannot be built (" + title->failure() +
+                                "); the game ends"));
+    EXPECT_TRUE(app.app().exitRequested());
+    EXPECT_EQ(app.app().exitCode(), 1);
+    EXPECT_FALSE(Audio::ambient->isPlayingLongAudio()) << "nothing of the title starts";
+    manager->clear();
+  }
+  // Intact, the same title runs and ends nothing.
+  assets->files = intact;
+  rt::app::HeadlessDriver app({}, clock);
+  Notices notices;
+  title = showTitle();
+  EXPECT_EQ(title->failure(), "");
+  EXPECT_EQ(notices.told, std::vector<std::string>{});
+  EXPECT_FALSE(app.app().exitRequested());
+  EXPECT_EQ(title->frame(), TitleScreen::FRAME_MAIN);
+}
+
+// The notice is a courtesy: one that cannot be built is skipped, so the
+// player still reaches the game.
+TEST_F(TitleScreenTest, aNoticeThatCannotBeBuiltGoesStraightOnToTheGame) {
+  struct Case {
+    const char* how;
+    std::shared_ptr<SaveData> record;
+    std::function<bool(const AbstractScreen&)> next;
+  };
+  const Case cases[] = {
+      {"a new game", nullptr,
+       [](const AbstractScreen& s) { return dynamic_cast<const VideoScreen*>(&s) != nullptr; }},
+      {"a game continued", record(10, 1, static_cast<std::int32_t>(ZMAreas::ID_AREA_D_Protest)),
+       [](const AbstractScreen& s) { return s.traceName() == "protest"; }},
+  };
+  assets->files["img/menus/headphones/headphones.xml"] = "<atlas><texture";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    storeSlots({{1, c.record}});
+    title = showTitle();
+    rt::TraceCapture traces;
+    showSlots();
+    tapSlot(1);
+    if (!c.record) {
+      runFrames(30);
+      tapSlot(1);
+    }
+    const auto count = effects().size();
+    settle();
+    ASSERT_TRUE(manager->currentScreen());
+    EXPECT_TRUE(c.next(*manager->currentScreen())) << manager->currentScreen()->traceName();
+    EXPECT_EQ(manager->stackLength(), 1u);
+    EXPECT_TRUE(
+        traces.contains("[HeadphonesScreen.enterStart] the notice cannot be built "
+                        "(img/menus/headphones/headphones.xml: line "))
+        << testing::PrintToString(traces.lines());
+    EXPECT_EQ(effects().size(), count) << "no button was pressed";
+    manager->clear();
+  }
+  // Made with nowhere to go on to, it goes to a title.
+  manager->pushScreen(std::make_shared<HeadphonesScreen>(nullptr));
+  settle();
+  EXPECT_TRUE(std::dynamic_pointer_cast<TitleScreen>(manager->currentScreen()));
+  EXPECT_EQ(manager->stackLength(), 1u);
+}
+
+// The opening ends in the Dock; a Dock whose files cannot be read sends the
+// player back to the chapter video once, then to the title: never a blank
+// screen.
+TEST_F(TitleScreenTest, aNewGameWhoseDockCannotBeBuiltEndsOnTheTitle) {
+  OptionsScreen::makeTitleScreen = [] { return std::make_shared<TitleScreen>(); };
+  ZMGameAnd::setupGameData();  // the real tables: the Dock's files are not here
+  auto dock = GameData::areaList->byID(ZMAreas::ID_AREA_A_Dock)->screen;
+  auto video = std::make_shared<Chapter1VideoScreen>(dock);
+  rt::TraceCapture traces;
+  manager->pushScreen(video);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 120 && !video->buttonShown(); ++i) runFrames(1);
+    ASSERT_EQ(manager->currentScreen(), video);
+    ASSERT_TRUE(video->buttonShown());
+    runFrames(30);  // its fade
+    tap(*video->startButton());
+    settle();
+  }
+  const auto lines = traces.lines();
+  EXPECT_TRUE(
+      traces.contains("[AreaScreen.enterStart] the area's files could not be read "
+                      "(img/areas/areaA/areaAVrim.amf); back to"))
+      << testing::PrintToString(lines);
+  EXPECT_TRUE(traces.contains("(img/areas/areaA/areaAVrim.amf); no way back: to the title from"));
+  title = std::dynamic_pointer_cast<TitleScreen>(manager->currentScreen());
+  ASSERT_TRUE(title);
+  EXPECT_EQ(manager->stackLength(), 1u);
+  EXPECT_TRUE(title->isRunning);
+  EXPECT_EQ(title->frame(), TitleScreen::FRAME_MAIN);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// TextureCache: numbered textures per prefix, looked up by the number in
-// their names.
+// TextureCache: numbered textures per prefix, sorted by the number in their
+// names and looked up by rank in that order.
 #include "library/texture/texture_cache.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +18,23 @@ TEST(TextureCache, NumberedNamesAreFilteredThenSortedByNumber) {
   EXPECT_TRUE(cache.numberedNames("a").empty()) << "not a prefix of this cache";
 }
 
-TEST(TextureCache, LookupsGoByTheNumberInTheName) {
-  // b3 is missing: ids past the gap keep their own textures.
-  TextureCache cache(atlasOfNames({"b0", "b1", "b10", "b2", "b4", "back", "x5", "h2", "b01"}), {"b", "a", "f"});
+TEST(TextureCache, LookupsGoByRankInTheSortedListThenByName) {
+  // b3 and b5 to b9 are left out: each id past a gap gives the texture one
+  // place higher.
+  TextureCache cache(atlasOfNames({"b0", "b1", "b10", "b2", "back", "b4", "x5", "h2"}), {"b", "a", "f"});
+  EXPECT_EQ(cache.numberedNames("b"), (std::vector<std::string>{"b0", "b1", "b2", "b4", "b10"}));
   struct Case {
     const char* prefix;
     std::int64_t id;
     const char* texture;
   };
   const Case cases[] = {
-      {"b", 0, "b0"},  {"b", 2, "b2"},   {"b", 3, "none"}, {"b", 4, "b4"},  {"b", 10, "b10"},
-      {"b", 1, "b1"},  // b01 names 1 too; the atlas's first wins
-      {"b", 11, "none"}, {"b", -1, "none"},
-      {"a", 0, "none"}, {"f", 2, "none"},  // prefixes with nothing in this atlas
-      {"x", 5, "x5"},    // a prefix the cache was not made with goes by name
+      {"b", 0, "b0"},   {"b", 1, "b1"},    {"b", 2, "b2"},
+      {"b", 3, "b4"},                                         // the fourth by number: b0, b1, b2, b4, b10
+      {"b", 4, "b10"},                                        // whatever number its name carries
+      {"b", 5, "none"}, {"b", -1, "none"}, {"b", 10, "b10"},  // past the list: by name
+      {"a", 0, "none"}, {"f", 2, "none"},  // prefixes with nothing in this atlas go by name
+      {"x", 5, "x5"},                      // a prefix the cache was not made with goes by name
       {"h", 2, "h2"},
   };
   for (const auto& c : cases) {
@@ -40,11 +43,24 @@ TEST(TextureCache, LookupsGoByTheNumberInTheName) {
   }
 }
 
+TEST(TextureCache, ThePartsEdgeCaseGivesB10ForIdThreeAndLooksForB4ByName) {
+  TextureCache gap(atlasOfNames({"b0", "b1", "b10", "b2", "back"}), {"b"});
+  EXPECT_EQ(nameOf(gap.getTexture("b", 3)), "b10");
+  EXPECT_EQ(nameOf(gap.getTexture("b", 4)), "none") << "no texture is named b4";
+  // Equal numbers keep the atlas's order, and each has its own rank; a
+  // number past 32 bits sorts last.
+  TextureCache ties(atlasOfNames({"b01", "b99999999999", "b1", "b0"}), {"b"});
+  EXPECT_EQ(ties.numberedNames("b"), (std::vector<std::string>{"b0", "b01", "b1", "b99999999999"}));
+  EXPECT_EQ(nameOf(ties.getTexture("b", 2)), "b1");
+  EXPECT_EQ(nameOf(ties.getTexture("b", 3)), "b99999999999");
+}
+
 TEST(TextureCache, LongPrefixesKeepTheAtlasOrder) {
   TextureCache cache(atlasOfNames({"image10", "image2", "imageX"}), {"image"});
   EXPECT_EQ(cache.numberedNames("image"), (std::vector<std::string>{"image10", "image2"}));
-  EXPECT_EQ(nameOf(cache.getTexture("image", 2)), "image2");
-  EXPECT_EQ(nameOf(cache.getTexture("image", 10)), "image10");
+  EXPECT_EQ(nameOf(cache.getTexture("image", 0)), "image10");
+  EXPECT_EQ(nameOf(cache.getTexture("image", 1)), "image2");
+  EXPECT_EQ(nameOf(cache.getTexture("image", 2)), "image2") << "past the list: by name";
 }
 
 TEST(TextureCache, IdAloneUsesTheFirstPrefix) {

@@ -1,6 +1,8 @@
 // The class-alias registry and member binding.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "runtime/amf/amf.h"
 #include "runtime/core/trace.h"
 #include "tests/runtime/amf/amf_fixtures.h"
@@ -38,7 +40,9 @@ class Records : public ::testing::Test {
     reg.add<Point3>("P", {{"x", &Point3::x}, {"y", &Point3::y}, {"z", &Point3::z}});
     reg.add<Derived>("D", {{"id", &Derived::id}, {"name", &Derived::name}, {"at", &Derived::at}});
   }
-  rt::amf::Decoded<Value> read(const std::vector<std::uint8_t>& b) { return rt::amf::decode(b, {.registry = &reg}); }
+  rt::amf::Decoded<Value> read(const std::vector<std::uint8_t>& b) {
+    return rt::amf::decode(b, {.registry = &reg});
+  }
   void registerOuter() {
     reg.add<Inner>("t.Inner", {{"v", &Inner::v}});
     reg.add<Outer0>("t.Outer0", {{"inner", &Outer0::inner}, {"other", &Outer0::other}});
@@ -118,13 +122,13 @@ TEST_F(Records, ContainersAcceptEveryListForm) {
   // ints from an array with a hole and a string; reals from an int vector;
   // flags from a sparse array; points from a dense array; named from a
   // dictionary with a number key.
-  auto v = read(hx(
-      "0A 53 \"L\" \"ints\" \"reals\" \"flags\" \"points\" \"named\""
-      "  09 05 \"3\" 04 09 01 04 01 06 \"s\""
-      "  0D 05 00 00 00 00 02 FF FF FF FF"
-      "  09 03 \"2\" 03 01 03"
-      "  09 05 01 0A 13 \"P\" \"x\" 04 01 01"
-      "  11 05 00 06 \"a\" 04 01 04 07 05 3F E0 00 00 00 00 00 00"));
+  auto v =
+      read(hx("0A 53 \"L\" \"ints\" \"reals\" \"flags\" \"points\" \"named\""
+              "  09 05 \"3\" 04 09 01 04 01 06 \"s\""
+              "  0D 05 00 00 00 00 02 FF FF FF FF"
+              "  09 03 \"2\" 03 01 03"
+              "  09 05 01 0A 13 \"P\" \"x\" 04 01 01"
+              "  11 05 00 06 \"a\" 04 01 04 07 05 3F E0 00 00 00 00 00 00"));
   ASSERT_TRUE(v) << v.error().text();
   auto& l = amftest::recordOf<Lists>(*v);
   EXPECT_EQ(l.ints, (std::vector<std::int32_t>{1, 0, 0, 9}));
@@ -135,6 +139,40 @@ TEST_F(Records, ContainersAcceptEveryListForm) {
   EXPECT_EQ(l.points[1], nullptr);
   EXPECT_EQ(l.named, (std::map<std::string, double>{{"a", 1}, {"7", 0.5}}));
   EXPECT_TRUE(trace.contains("L.ints: elements that do not fit"));
+}
+
+// An optional member or element tells null (or undefined, or a hole) apart
+// from a value, an empty one too, and writes none as null.
+struct Maybe {
+  std::optional<std::int32_t> count = 7;
+  std::vector<std::optional<std::vector<std::uint32_t>>> lists;
+};
+
+TEST_F(Records, AnOptionalReadsNullAsNoneAndWritesNoneAsNull) {
+  reg.add<Maybe>("M", {{"count", &Maybe::count}, {"lists", &Maybe::lists, rt::amf::Wire::Array}});
+  // count null; lists: null, [], [4], undefined.
+  auto v = rt::amf::decodeAs<Maybe>(hx("0A 23 \"M\" \"count\" \"lists\" 01"
+                                       "  09 09 01 01 09 01 01 09 03 01 04 04 00"),
+                                    {.registry = &reg});
+  ASSERT_TRUE(v) << v.error().text();
+  const Maybe& m = **v;
+  EXPECT_EQ(m.count, std::nullopt);
+  using L = std::vector<std::uint32_t>;
+  EXPECT_EQ(m.lists, (std::vector<std::optional<L>>{std::nullopt, L{}, L{4}, std::nullopt}));
+  // A value of another shape keeps the default.
+  auto text = rt::amf::decodeAs<Maybe>(hx("0A 23 \"M\" \"count\" \"lists\" 06 \"x\" 01"), {.registry = &reg});
+  ASSERT_TRUE(text);
+  EXPECT_EQ((*text)->count, 7);
+
+  Maybe written;
+  written.count.reset();
+  written.lists = {std::nullopt, L{}, L{4}};
+  const auto bytes = rt::amf::encodeRecord(written, &reg);
+  EXPECT_EQ(bytes, hx("0A 23 \"M\" \"count\" \"lists\" 01 09 07 01 01 0E 01 00 0E 03 00 00 00 00 04"));
+  auto again = rt::amf::decodeAs<Maybe>(bytes, {.registry = &reg});
+  ASSERT_TRUE(again);
+  EXPECT_EQ((*again)->count, std::nullopt);
+  EXPECT_EQ((*again)->lists, written.lists);
 }
 
 TEST_F(Records, AMismatchIsTracedOncePerMemberAndDecode) {

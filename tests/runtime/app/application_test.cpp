@@ -432,6 +432,38 @@ TEST_F(App, AFrameShowsNothingOfTheFrameBeforeWhetherOrNotItIsCleared) {
   }
 }
 
+// A scripted run that pictures only some of its steps.
+class AppDrawWhenRead : public zmtest::CoreFixture {
+ protected:
+  static rt::app::HeadlessOptions drawnWhenRead() {
+    rt::app::HeadlessOptions options;
+    options.drawWhenRead = true;
+    return options;
+  }
+  HeadlessDriver driver{drawnWhenRead(), clock};
+};
+
+TEST_F(AppDrawWhenRead, FramesRunUndrawnAndAScreenshotDrawsTheStageAsItIsNow) {
+  FakeLayer layer("layer");
+  layer.paint = 0xFF00FF00;
+  driver.app().addLayer(&layer);
+  auto back = std::make_shared<rt::gpu::Image>(rt::gpu::Texture::solid(1024, 683, 0xFF0000FF));
+  driver.gpu().root()->addChild(back);
+  int frames = 0;
+  driver.app().beforeFrame.add(&frames, [&frames] { ++frames; });
+  driver.step(5);
+  EXPECT_EQ(frames, 5);       // the frames ran
+  EXPECT_EQ(layer.draws, 0);  // but nothing was drawn
+  EXPECT_EQ(driver.screenshot().at(5, 5), 0xFF0000FFu);
+  EXPECT_EQ(layer.draws, 1);
+  back->setVisible(false);  // a change after the last picture shows in the next one
+  driver.step();
+  EXPECT_EQ(driver.screenshot().at(5, 5), 0xFF000000u);
+  EXPECT_EQ(driver.screenshot().at(1, 1), 0xFF00FF00u);
+  driver.app().beforeFrame.remove(&frames);
+  driver.app().removeLayer(&layer);
+}
+
 TEST_F(App, AResizeReachesTheStageTheLayersAndTheGpuList) {
   FakeLayer layer("layer");
   app.addLayer(&layer);

@@ -1,5 +1,6 @@
 // Chapter 1's gate played through on the stand-in pack: from a new game to
-// the clearing on foot, the black-and-white photo found on its page, on to
+// the clearing on foot (the girl, the gate, the crossroads' tutorial, the
+// outside office's note), the black-and-white photo found on its page, on to
 // the cafe, whose bin puzzle gives the costume designs, the chapter's
 // deduction solved by dragging and turning (one wrong sentence first) and
 // chapter 2 reached, with a picture of every step under
@@ -28,11 +29,6 @@ namespace {
 
 using namespace zmtest;
 
-// The area's examine box is its own (protected); read as a subclass may.
-struct AreaBox : AreaScreen {
-  static std::shared_ptr<CentralBox> of(AreaScreen& screen) { return screen.*(&AreaBox::_examineBox); }
-};
-
 class DeductionPlaythrough : public PlaythroughScript {
  protected:
   static std::shared_ptr<AbstractScreen> screenOf(std::uint32_t areaID) {
@@ -42,35 +38,16 @@ class DeductionPlaythrough : public PlaythroughScript {
   static bool clueFact(std::uint32_t clueID, std::uint32_t fact) {
     return GameData::clueList->byID(clueID)->info.get(fact);
   }
-
-  // A drag that lets the item glide into its slot.
-  bool drag(const std::string& from, rt::Point to) {
-    if (!play->drag(from, to)) return false;
-    play->wait(8);
-    return true;
-  }
-  // Quick taps on the reel's lower part (each brings the next statement)
-  // until it shows `option`.
-  bool turnReel(const std::string& name, SentenceSelector* reel, int option) {
-    for (int taps = 0; taps < 4 && reel->option() != option; ++taps) {
-      const auto found = play->find(name);
-      if (!found) return false;
-      play->tapAt({found->middle().x, found->middle().y + 50});
-      play->wait(8);  // the snap
-    }
-    return reel->option() == option;
-  }
 };
 
 TEST_F(DeductionPlaythrough, chapterOneGateTheDeductionAndChapterTwo) {
   ASSERT_TRUE(newGameToTheDock());
 
-  // On foot to the clearing: the entrance, the crossroads, the protest.
-  for (const char* name : {"areaB", "areaC", "areaD", "areaE"}) {
-    const auto area = walkTo(name);
-    ASSERT_TRUE(area) << name;
-    EXPECT_EQ(GameData::areaList->currentAreaID, static_cast<std::int32_t>(area->id));
-  }
+  // On foot to the clearing, where the suspects have come; its arrival
+  // saved.
+  const auto clearingArea = toTheClearing();
+  ASSERT_TRUE(clearingArea);
+  EXPECT_EQ(GameData::areaList->currentAreaID, static_cast<std::int32_t>(clearingArea->id));
   const auto clearing = screenOf(ZMAreas::ID_AREA_E_Clearing);
   EXPECT_EQ(SaveData::slots[1]->areaCurrent, static_cast<std::int32_t>(ZMAreas::ID_AREA_E_Clearing))
       << "the arrival saved";
@@ -139,10 +116,8 @@ TEST_F(DeductionPlaythrough, chapterOneGateTheDeductionAndChapterTwo) {
   const std::string& answer = minds->mind->winningSentence;
   ASSERT_EQ(answer, "6010");
   const auto digit = [&](std::size_t at) { return answer[at] - '0'; };
-  ASSERT_TRUE(drag("item" + std::to_string(digit(0) + 1), MindsScreen::SLOT_1));
-  ASSERT_TRUE(drag("item" + std::to_string(digit(2) + 1), MindsScreen::SLOT_2));
-  EXPECT_EQ(minds->slotOccupant(1), digit(0));
-  EXPECT_EQ(minds->slotOccupant(2), digit(2));
+  ASSERT_TRUE(dragThought(digit(0), 1));
+  ASSERT_TRUE(dragThought(digit(2), 2));
   ASSERT_TRUE(turnReel("joiner1", minds->reel1(), (digit(1) + 1) % 4));
   ASSERT_TRUE(turnReel("joiner2", minds->reel2(), digit(3)));
   play->shot("a sentence one statement off");

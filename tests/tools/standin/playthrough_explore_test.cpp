@@ -286,15 +286,9 @@ TEST_F(PlaythroughExplore, examinesTheDockWalksOnTravelsBackByMapAndVisitsTheOpt
   EXPECT_EQ(GameData::areaList->currentAreaID, static_cast<std::int32_t>(neighbour->id));
   EXPECT_EQ(slotOnDisk(1)->areaCurrent, static_cast<std::int32_t>(neighbour->id)) << "the arrival saved";
 
-  // The map. The entrance's script gives the map clue on the girl's return
-  // from her first conversation and turns the map button on; the script
-  // does both here.
-  const auto there = areaOnTop();
-  ASSERT_TRUE(there);
-  GameData::clueList->findClue(ZMClues::ID_MAP, /*lookAt=*/true);
-  there->setMapEnabled(true);
-  there->saveGame();
-  play->wait(2);
+  // The map: the entrance gives it on the girl's return from her first
+  // conversation, which the walk on to the crossroads plays.
+  ASSERT_TRUE(meetTheGirl());
   play->shot("map button");
   ASSERT_TRUE(play->tap("map"));
   auto map = play->waitForScreen<MapScreen>();

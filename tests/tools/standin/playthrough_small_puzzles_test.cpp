@@ -25,7 +25,10 @@ class SmallPuzzlesPlaythrough : public PlaythroughScript {
 
 TEST_F(SmallPuzzlesPlaythrough, lockpickReedsKeyFootprintAndBinSolvedFromTheirAreas) {
   ASSERT_TRUE(newGameToTheDock());
-  for (const char* name : {"areaB", "areaC", "areaD", "areaE", "areaL"}) ASSERT_TRUE(walkTo(name)) << name;
+  // By the girl, the gate and the clearing (the outside office's note read
+  // on the way), then the outside office again.
+  ASSERT_TRUE(toTheClearing());
+  ASSERT_TRUE(walkTo("areaL"));
   const auto outside = SmallPuzzlePlay::screenOf(ZMAreas::ID_AREA_L_Outside_Office);
 
   // The lock-pick: the right weed, its pages, the game ends by itself and
@@ -62,23 +65,6 @@ TEST_F(SmallPuzzlesPlaythrough, lockpickReedsKeyFootprintAndBinSolvedFromTheirAr
   ASSERT_TRUE(puzzles.closeCluePage("reeds"));
   ASSERT_TRUE(play->waitForScreen(outside));
 
-  // The keys: the right two into the holes, and the walk into the office.
-  ASSERT_TRUE(puzzles.open(ZMAreas::ID_MINIGAME_Key));
-  ASSERT_TRUE(puzzles.readBox("key instructions"));
-  ASSERT_TRUE(play->drag(KeyMinigame::kLowerKey, KeyMinigame::kHole1Point));  // the wrong hole first
-  play->wait(3);
-  play->shot("key in the wrong hole");
-  ASSERT_TRUE(play->drag(KeyMinigame::kHole1, rt::Point{KeyMinigame::kHole2Point}));  // taken out, moved down
-  play->wait(3);
-  ASSERT_TRUE(play->drag(KeyMinigame::kUpperKey, KeyMinigame::kHole1Point));
-  EXPECT_TRUE(GameData::areaList->byID(ZMAreas::ID_MINIGAME_Key)->hasSolved);
-  play->wait(12);
-  play->shot("key door opening");
-  ASSERT_TRUE(play->waitForScreen(SmallPuzzlePlay::screenOf(ZMAreas::ID_AREA_M_Office)));
-  play->wait(10);
-  play->shot("office");
-  ASSERT_TRUE(walkTo("areaL"));
-
   // The footprints in the woods: each print onto its outline.
   for (const char* name : {"areaE", "areaF", "areaG"}) ASSERT_TRUE(walkTo(name)) << name;
   ASSERT_TRUE(puzzles.open(ZMAreas::ID_MINIGAME_Footprint));
@@ -100,6 +86,25 @@ TEST_F(SmallPuzzlesPlaythrough, lockpickReedsKeyFootprintAndBinSolvedFromTheirAr
   ASSERT_TRUE(puzzles.closeCluePage("bin"));
   ASSERT_TRUE(play->waitForScreen(SmallPuzzlePlay::screenOf(ZMAreas::ID_AREA_I_Cafe)));
   play->shot("cafe again");
+
+  // Last, the keys, back at the outside office (the office keeps a player
+  // in until chapter 3): the right two into the holes, and the walk into
+  // the office.
+  for (const char* name : {"areaH", "areaG", "areaF", "areaE", "areaL"}) ASSERT_TRUE(walkTo(name)) << name;
+  ASSERT_TRUE(puzzles.open(ZMAreas::ID_MINIGAME_Key));
+  ASSERT_TRUE(puzzles.readBox("key instructions"));
+  ASSERT_TRUE(play->drag(KeyMinigame::kLowerKey, KeyMinigame::kHole1Point));  // the wrong hole first
+  play->wait(3);
+  play->shot("key in the wrong hole");
+  ASSERT_TRUE(play->drag(KeyMinigame::kHole1, rt::Point{KeyMinigame::kHole2Point}));  // taken out, moved down
+  play->wait(3);
+  ASSERT_TRUE(play->drag(KeyMinigame::kUpperKey, KeyMinigame::kHole1Point));
+  EXPECT_TRUE(GameData::areaList->byID(ZMAreas::ID_MINIGAME_Key)->hasSolved);
+  play->wait(12);
+  play->shot("key door opening");
+  ASSERT_TRUE(play->waitForScreen(SmallPuzzlePlay::screenOf(ZMAreas::ID_AREA_M_Office)));
+  play->wait(10);
+  play->shot("office");
 }
 
 }  // namespace

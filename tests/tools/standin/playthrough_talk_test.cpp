@@ -67,33 +67,6 @@ class TalkPlaythrough : public PlaythroughScript {
     return out;
   }
 
-  // A tap on the stage away from every button: over the talk clip's empty
-  // top right.
-  void tapAnywhere() { play->tapAt({420, -250}); }
-
-  // The conversation on top, played as a player plays it: it runs, the
-  // first answer of a question is taken, a title card goes on; a paused
-  // clip is tapped on. Stops when `until` holds or the screen has left.
-  bool playOn(const std::function<bool()>& until = {}) {
-    const auto screen = talk();
-    for (int i = 0; i < 3000; ++i) {
-      if (until && until()) return true;
-      if (play->settled() && play->top() != screen) return !until || until();
-      if (!play->settled() || play->top() != screen || !screen->convo()) {
-        play->wait(1);
-      } else if (screen->convo()->getChildByName("option1")) {
-        if (!play->tap("option1")) return false;
-      } else if (screen->convo()->getChildByName("continueBtn")) {
-        if (!play->tap("continueBtn")) return false;
-      } else if (screen->isPaused()) {
-        tapAnywhere();
-      } else {
-        play->wait(1);
-      }
-    }
-    ADD_FAILURE() << "the conversation " << screen->conversation << " never got there";
-    return false;
-  }
   bool waitingForAClue() const {
     return play->settled() && play->top() == talk() && talk()->convo() &&
            talk()->convo()->getChildByName("presentClueBtn");
@@ -125,14 +98,12 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
   const auto burle = GameData::charList->byID(C::ID_BURLE);
   ASSERT_FALSE(burle->hasFound);
 
-  // Through the park to the clearing, where Burle stands.
-  for (const char* way : {"areaB", "areaC", "areaD", "areaE"}) {
-    const auto area = walkTo(way);
-    ASSERT_TRUE(area);
-    EXPECT_TRUE(area->hasFound) << way << " visited";
-    EXPECT_EQ(GameData::areaList->currentAreaID, static_cast<std::int32_t>(area->id));
-  }
-  const auto clearing = GameData::areaList->byID(ZMAreas::ID_AREA_E_Clearing);
+  // Through the park to the clearing, where Burle stands once the outside
+  // office's note has brought the suspects.
+  const auto clearing = toTheClearing();
+  ASSERT_TRUE(clearing);
+  EXPECT_TRUE(clearing->hasFound) << "visited";
+  EXPECT_EQ(GameData::areaList->currentAreaID, static_cast<std::int32_t>(clearing->id));
   // The figure to tap is drawn in the colour he has in the conversation and
   // the case file.
   {
@@ -193,7 +164,7 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
   tapAnywhere();
   EXPECT_FALSE(talk()->isPaused());
   const auto onTheMenu = [this] { return play->settled() && play->top() == menu(); };
-  ASSERT_TRUE(playOn(onTheMenu));
+  ASSERT_TRUE(playConversation(onTheMenu));
   play->wait(5);
   play->shot("talk menu");
 
@@ -235,7 +206,8 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
     play->wait(20);
     play->shot("topic " + std::to_string(n));
     const auto facts = standin::markersInTalk(C::ID_BURLE, convo);
-    ASSERT_TRUE(playOn([this] { return waitingForAClue() || (play->settled() && play->top() != talk()); }));
+    ASSERT_TRUE(
+        playConversation([this] { return waitingForAClue() || (play->settled() && play->top() != talk()); }));
     if (waitingForAClue()) {
       // The police file is asked for: the last fact comes with the answer.
       ASSERT_FALSE(facts.empty());
@@ -260,7 +232,7 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
       play->wait(3);
       play->shot("topic " + std::to_string(n) + " wrong clue: the line again");
       EXPECT_FALSE(known(answered)) << named(answered) << " after a wrong clue";
-      ASSERT_TRUE(playOn([this] { return waitingForAClue(); }));
+      ASSERT_TRUE(playConversation([this] { return waitingForAClue(); }));
       EXPECT_EQ(talk()->convo()->currentFrame(), request) << "the same request again";
 
       // The right clue: the answer plays from the frame after the request
@@ -269,10 +241,10 @@ TEST_F(TalkPlaythrough, meetBurleAskHisTopicsAndShowHimTheFileHeAsksFor) {
           presentThroughThePicker(ZMClues::ID_POLICE_FILE, "topic " + std::to_string(n) + " right clue"));
       EXPECT_GT(talk()->convo()->currentFrame(), request) << "plays on past the request";
       ASSERT_TRUE(play->waitForScreen(talk()));
-      ASSERT_TRUE(playOn([&] { return known(answered); }));
+      ASSERT_TRUE(playConversation([&] { return known(answered); }));
       play->shot("topic " + std::to_string(n) + " the answer");
     }
-    ASSERT_TRUE(playOn(onTheMenu));
+    ASSERT_TRUE(playConversation(onTheMenu));
     play->wait(5);
     play->shot("talk menu after topic " + std::to_string(n));
     for (const Fact& f : facts) EXPECT_TRUE(known(f)) << named(f);

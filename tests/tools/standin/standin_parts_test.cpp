@@ -154,6 +154,8 @@ TEST(ExamineGrid, givesAHotspotToThePointsWhoseNearestCellCentreItHolds) {
   auto bytes = rt::amf::encodeRecord(standin::examineGrid({hotspot}, {{3, 4}}));
   auto grid = rt::amf::decodeAs<AreaExamineData>(bytes);
   ASSERT_TRUE(grid);
+  ASSERT_EQ((*grid)->examineFrames.size(), 2u);
+  EXPECT_FALSE((*grid)->examineFrames[0]) << "byte 0 is written as null (no hotspot), not as an empty list";
   const struct {
     double x, y;
     bool in;

@@ -75,6 +75,58 @@ TEST_F(AreaExamining, theTapClipSitsOnTheTappedPointCutToWholeUnits) {
   }
 }
 
+// The grid is in the back layer's own units: a back clip whose original
+// transform moves or scales it is looked up at the touch in its own space
+// (plus the layer's offset, none here), and the tap ring sits on that point.
+TEST_F(AreaExamining, theGridIsLookedUpInTheBackLayersOwnUnitsWhateverItsOriginalTransform) {
+  struct Case {
+    const char* what;
+    rt::Matrix transform;
+    rt::Point tap;  // the design point over (-150, 0) of the back layer
+  };
+  const Case cases[] = {
+      {"translated", rt::Matrix{1, 0, 0, 1, 100, 50}, {-50, 50}},
+      {"scaled and translated", rt::Matrix{2, 0, 0, 2, 100, 50}, {-200, 50}},
+      {"scaled", rt::Matrix{2, 0, 0, 2, 0, 0}, {-300, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto layers = dockLayers();
+    layers->back->originalTransform = c.transform;
+    writeArea("dock", layers);
+    auto screen = enterDock();
+    ASSERT_EQ(screen->_backPlayer->graphic->x(), c.transform.tx);
+    tap(c.tap.x, c.tap.y);
+    const auto& ring = AreaScreen::examineTapAnimation();
+    EXPECT_EQ(ring->parent(), manager().display().vectorView.get());
+    EXPECT_EQ(ring->x(), -150);
+    EXPECT_EQ(ring->y(), 0);
+    waitMs(AreaScreen::kExamineBoxDelayMs);
+    ASSERT_TRUE(boxShown(*screen)) << "the hotspot at (-150, 0) of the back layer";
+    EXPECT_EQ(screen->_examineBox->currentPage(), 2u);
+    clearStage();
+  }
+}
+
+// An empty page list is a hotspot all the same: its tap sounds and rings,
+// and the box it opens closes at once and gives the screen back.
+TEST_F(AreaExamining, aHotspotWithoutPagesTapsAndGivesTheScreenBackAtOnce) {
+  grid->examineFrames.push_back(AreaExamineData::Pages{});
+  grid->examineLookup[5].data()[4] = 3;  // the cell at (0, 100)
+  auto screen = enterDock();
+  clearSounds();
+  tap(0, 100);
+  EXPECT_EQ(effectsPlayed(), (std::vector<unsigned>{Sfx::EXAMINE_1}));
+  EXPECT_EQ(AreaScreen::examineTapAnimation()->parent(), manager().display().vectorView.get());
+  EXPECT_FALSE(screen->graphic->touchable());
+  waitMs(AreaScreen::kExamineBoxDelayMs);
+  EXPECT_FALSE(boxShown(*screen));
+  EXPECT_EQ(screen->log, (std::vector<std::string>{"end", "page 0, menu shown"}));
+  waitMs(AreaScreen::kReEnableDelayMs);
+  EXPECT_TRUE(screen->graphic->touchable());
+  EXPECT_TRUE(screen->_examinesEnabled);
+}
+
 TEST_F(AreaExamining, aTapAwayFromHotspotsOpensNothingAndInWalkModeOnlyEndsIt) {
   struct Case {
     const char* name;

@@ -99,7 +99,7 @@ class AreaPlayTest : public AreaScreenTest {
     grid->examineFidelity = 100;
     grid->examineOffsetX = -450;
     grid->examineOffsetY = -300;
-    grid->examineFrames = {{}, {13, 14, 15}, {2}};
+    grid->examineFrames = {std::nullopt, AreaExamineData::Pages{13, 14, 15}, AreaExamineData::Pages{2}};
     for (int column = 0; column < 10; ++column) {
       std::vector<std::uint8_t> rows(7, 0);
       if (column == 5) rows[3] = 1;

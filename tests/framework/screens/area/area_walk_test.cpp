@@ -1,8 +1,12 @@
 // Walk mode, walking through the walking fade, the menu-bar buttons, the
-// map's pick and the back button.
+// map's pick and the back button, and the way back from an area that cannot
+// be built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/screens/area/walking_transition.h"
+#include "framework/screens/options/options_screen.h"
 #include "library/screens/transitions/fade_out_in_cover.h"
 #include "tests/framework/screens/area/area_play_fixture.h"
 
@@ -203,6 +207,138 @@ TEST_F(AreaWalking, theBackButtonReturnsToTheParentArea) {
   screen->onClickBack();
   EXPECT_TRUE(traces.contains("[AreaScreen.onClickBack] no parent area screen"));
   EXPECT_EQ(stackNames(), (std::vector<std::string>{"dock"}));
+}
+
+// An area whose files cannot be built, reached in another's place, sends
+// the player back to the area he came from, its menu bar on show, and says
+// which file it lacked.
+TEST_F(AreaWalking, anAreaThatCannotBeBuiltSendsThePlayerBackToTheAreaHeCameFrom) {
+  struct Case {
+    const char* way;
+    std::function<void(PlayArea&)> go;
+  };
+  const Case cases[] = {
+      {"a walk",
+       [this](PlayArea& dock) {
+         dock.setSelectingMove(true);
+         tap(-70, 280);  // the arrow to area1
+       }},
+      {"a map pick",
+       [this](PlayArea& dock) {
+         dock.onClickMap();
+         settle();
+         GameScreens::MAP()->onSelect(1, manager());
+       }},
+      {"the back button",
+       [this](PlayArea& dock) {
+         areas->byID(0)->parentAreaID = 1;
+         dock.onClickBack();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    writeArea("area1", dockLayers());
+    files->files.erase("img/areas/area1/area1Anim.png");
+    auto dock = enterDock();
+    auto broken = playArea(1);
+    rt::TraceCapture traces;
+    c.go(*dock);
+    for (int i = 0; i < 200 && !dock->isRunning; ++i) runFrames(1);
+    settle();
+
+    EXPECT_TRUE(broken->loadFailed());
+    EXPECT_TRUE(
+        traces.contains("[AreaScreen.enterStart] the area's files could not be read "
+                        "(img/areas/area1/area1Anim); back to dock from area1"))
+        << testing::PrintToString(traces.lines());
+    EXPECT_EQ(stackNames(), (std::vector<std::string>{"dock"}));
+    EXPECT_TRUE(dock->isRunning);
+    ASSERT_TRUE(dock->_menuPlayer);
+    EXPECT_TRUE(dock->_menuPlayer->graphic->visible()) << "the menu bar is there again";
+    EXPECT_EQ(manager().currentOperation(), ScreenManager::NONE);
+    areas->byID(0)->parentAreaID = -1;
+    clearStage();
+  }
+}
+
+// In the place of a screen that is no area (the headphones notice of a
+// slot continued), before any area was built, the way back is that screen.
+// Two areas that cannot be built do not send the player to and fro.
+TEST_F(AreaWalking, anAreaThatCannotBeBuiltGoesBackToTheNoticeItReplacedAndNeverToAnotherBrokenArea) {
+  files->files.erase("img/areas/area1/area1Back.xml");
+  auto notice = std::make_shared<Plain>("notice");
+  push(notice);
+  auto area1 = playArea(1);
+  rt::TraceCapture traces;
+  replace(area1);
+  EXPECT_TRUE(traces.contains("(img/areas/area1/area1Back); back to notice from area1"))
+      << testing::PrintToString(traces.lines());
+  EXPECT_EQ(stackNames(), (std::vector<std::string>{"notice"}));
+  EXPECT_TRUE(notice->isRunning);
+  // Handed the broken area again before any area was built (a notice or a
+  // video that hands over by itself), it goes back no more: the two never
+  // take turns for good.
+  traces.clear();
+  replace(area1);
+  EXPECT_TRUE(traces.contains("(img/areas/area1/area1Back); back to the screen below"))
+      << testing::PrintToString(traces.lines());
+  EXPECT_EQ(manager().currentOperation(), ScreenManager::NONE);
+
+  // The dock breaks while it shows, then the player walks into a broken
+  // area: back to the dock, which cannot be built either and stays.
+  clearStage();
+  auto dock = enterDock();
+  auto area2 = playArea(2);
+  files->files.erase("img/areas/area2/area2Vrim.amf");
+  files->files.erase("img/areas/dock/dockFore.png");
+  traces.clear();
+  dock->handleWalkToNewArea(areas->byID(2));
+  for (int i = 0; i < 200 && manager().currentOperation() != ScreenManager::NONE; ++i) runFrames(1);
+  EXPECT_EQ(manager().currentOperation(), ScreenManager::NONE);
+  EXPECT_TRUE(area2->loadFailed());
+  EXPECT_TRUE(dock->loadFailed());
+  const auto& lines = traces.lines();
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(),
+                    [](const std::string& l) { return l.find("(img/areas/area2/area2Vrim.amf)") != l.npos; }),
+      1)
+      << testing::PrintToString(lines);
+  EXPECT_TRUE(traces.contains("(img/areas/dock/dockFore); back to the screen below"))
+      << testing::PrintToString(lines);
+  EXPECT_EQ(stackNames(), (std::vector<std::string>{"dock"}));
+}
+
+// With nothing to go back to, the player lands on the title, where a game
+// can start again, never on a blank screen.
+TEST_F(AreaWalking, anAreaWithNoWayBackGoesToTheTitle) {
+  struct Case {
+    const char* how;
+    std::function<void(const std::shared_ptr<PlayArea>&)> go;
+  };
+  const Case cases[] = {
+      {"the first screen", [this](const std::shared_ptr<PlayArea>& area1) { push(area1); }},
+      {"handed over again by the notice it went back to",
+       [this](const std::shared_ptr<PlayArea>& area1) {
+         push(std::make_shared<Plain>("notice"));
+         replace(area1);
+         ASSERT_EQ(stackNames(), (std::vector<std::string>{"notice"}));
+         replace(area1);
+       }},
+  };
+  files->files.erase("img/areas/area1/area1Back.xml");
+  OptionsScreen::makeTitleScreen = [] { return std::make_shared<Plain>("title"); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    auto area1 = playArea(1);
+    rt::TraceCapture traces;
+    c.go(area1);
+    settle();
+    EXPECT_TRUE(traces.contains("(img/areas/area1/area1Back); no way back: to the title from area1"))
+        << testing::PrintToString(traces.lines());
+    EXPECT_EQ(stackNames(), (std::vector<std::string>{"title"}));
+    EXPECT_TRUE(manager().currentScreen()->isRunning);
+    clearStage();
+  }
 }
 
 }  // namespace

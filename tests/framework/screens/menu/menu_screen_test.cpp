@@ -251,12 +251,14 @@ TEST_F(AbstractMenuScreenTest, setsTheFirstLayerFlagOnlyOnAPush) {
   settle();
   EXPECT_TRUE(a->firstLayer());
 
-  // And a push of a over a menu clears it.
+  // And a push over a menu clears it: c's flag, set before, goes (c, not a,
+  // which is on the stack still: a screen is never on it twice).
+  ASSERT_TRUE(c->firstLayer());
   manager->pushScreen(b, a->menuTransition());
   settle();
-  manager->pushScreen(a, b->menuTransition());
+  manager->pushScreen(c, b->menuTransition());
   settle();
-  EXPECT_FALSE(a->firstLayer());
+  EXPECT_FALSE(c->firstLayer());
 }
 
 TEST_F(AbstractMenuScreenTest, pageTurnsAlternate18And17) {

@@ -1,5 +1,6 @@
 // The label language on its own: kinds by prefix, the arguments labels
-// carry, and the check that refuses clips whose choice numbers pass 9.
+// carry, and the checks that refuse clips whose choice numbers pass 9 or
+// whose ids are not whole numbers.
 #include "framework/screens/talking/conversation_labels.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,48 @@ TEST(ConversationLabels, refusesAClipWhoseChoiceNumbersPassNine) {
     } else {
       ASSERT_TRUE(problem);
       EXPECT_NE(problem->find(c.names), std::string::npos);
+    }
+  }
+}
+
+// A game or present label's ids are whole numbers: any other text would be
+// read as 0, and a present frame that no item answers locks the talk.
+TEST(ConversationLabels, refusesAClipWhoseGameOrPresentIDsAreNotWholeNumbers) {
+  struct Case {
+    const char* label;
+    const char* bad;  // the piece named in the message; null: accepted
+  };
+  const Case cases[] = {
+      {"clue7", nullptr},
+      {"clue7$13", nullptr},
+      {"clue7$", nullptr},  // nothing after "$": id 0, as written
+      {"area 9 ", nullptr},
+      {"char+3", nullptr},
+      {"minigame301", nullptr},
+      {"minigame", nullptr},  // no id: area 0, which plays on
+      {"minigame2147483647", nullptr},
+      {"clue7x", "\"7x\""},
+      {"clue7$x13", "\"x13\""},
+      {"charity", "\"ity\""},
+      {"area-3", "\"-3\""},
+      {"minigame301x", "\"301x\""},
+      {"minigame2147483648", "\"2147483648\""},
+      {"clue99999999999999999999", "\"99999999999999999999\""},
+      {"minigame30 1", "\"30 1\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    LabelTables t;
+    t.build({{"speech1", 1}, {c.label, 20}, {"speech2", 21}}, 40);
+    const auto problem = t.problem();
+    if (!c.bad) {
+      EXPECT_FALSE(problem) << *problem;
+    } else {
+      ASSERT_TRUE(problem);
+      EXPECT_NE(
+          problem->find(std::string("label \"") + c.label + "\" on frame 20: " + c.bad + " is not an id"),
+          std::string::npos)
+          << *problem;
     }
   }
 }

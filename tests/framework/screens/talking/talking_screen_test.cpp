@@ -61,6 +61,11 @@ TEST_F(TalkingScreenTest, loadsTheCharactersTalkMovieAndShowsTheClipOfTheConvers
 TEST_F(TalkingScreenTest, aConversationItCannotPlayIsLeftAtOnceWithATrace) {
   Clip tooMany = plain();
   tooMany.labels = {{"speech1", 1}, {"options1", 10}, {"choice10", 11}};
+  const auto badID = [](const char* label) {
+    Clip c = plain();
+    c.labels = {{"speech1", 1}, {label, 20}, {"speech2", 21}};
+    return c;
+  };
   struct Case {
     const char* what;
     std::function<void()> arrange;
@@ -85,6 +90,18 @@ TEST_F(TalkingScreenTest, aConversationItCannotPlayIsLeftAtOnceWithATrace) {
          this->setMovie({plain(), tooMany}, {{kTalk, 2}});
        },
        "conversation 12 (frame 2): label \"choice10\" on frame 11"},
+      // A present or game frame whose id is no whole number could never be
+      // passed.
+      {"clue7x",
+       [this, badID] {
+         this->setMovie({badID("clue7x")}, {{kTalk, 1}});
+       },
+       "conversation 12 (frame 1): label \"clue7x\" on frame 20: \"7x\" is not an id"},
+      {"minigame301x",
+       [this, badID] {
+         this->setMovie({badID("minigame301x")}, {{kTalk, 1}});
+       },
+       "label \"minigame301x\" on frame 20: \"301x\" is not an id"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
