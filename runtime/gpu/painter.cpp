@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/gpu/sampler.h"
+
 namespace rt::gpu {
 namespace {
 
@@ -266,12 +268,12 @@ void Painter::drawPicture(TextureData& data, const Rectangle& region, const Matr
     x1 = std::min(static_cast<int>(std::ceil(r)), s.clipR);
     y1 = std::min(static_cast<int>(std::ceil(b)), s.clipB);
     if (x1 <= x0 || y1 <= y0) return;
-    src = views->mapped;
-    const pixman_transform_t pt = toPixman(inverse);
-    pixman_image_set_transform(src, &pt);
-    pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
-    srcX = x0;
-    srcY = y0;
+    // Walked row by row where the picture reaches, several pixels at once.
+    const PixelSpan picture{pixman_image_get_data(views->straight), static_cast<int>(gw),
+                            static_cast<int>(gh), pixman_image_get_stride(views->straight) / 4};
+    const std::uint32_t maskPixel = mask ? s.mask.pixel : 0xFFFFFFFFu;
+    drawMapped(picture, inverse, s.targetPixels, s.targetStride / 4, x0, y0, x1, y1, maskPixel);
+    return;
   }
   pixman_image_composite32(op, src, mask, s.target, srcX, srcY, 0, 0, x0, y0, x1 - x0, y1 - y0);
 }
