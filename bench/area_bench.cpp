@@ -59,6 +59,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -253,12 +254,14 @@ constexpr const char* kBenchBox = "centralboxes/CentralBoxBench.json";
 // A grid of one hotspot over the middle of the scene: pages [1, 2, 3].
 std::shared_ptr<AreaExamineData> benchGrid() {
   auto grid = std::make_shared<AreaExamineData>();
+  // One hotspot over every place a touch can reach, wherever the back
+  // layer's offset puts the stage in the grid's units.
   grid->examineFidelity = 100;
-  grid->examineOffsetX = -200;
-  grid->examineOffsetY = -200;
+  grid->examineOffsetX = -2000;
+  grid->examineOffsetY = -2000;
   grid->examineFrames = {std::nullopt, AreaExamineData::Pages{1, 2, 3}};
-  for (int column = 0; column < 5; ++column)
-    grid->examineLookup.emplace_back(std::vector<std::uint8_t>(5, 1));
+  for (int column = 0; column < 50; ++column)
+    grid->examineLookup.emplace_back(std::vector<std::uint8_t>(50, 1));
   return grid;
 }
 
@@ -447,11 +450,32 @@ void BM_TapToFirstPage(benchmark::State& state) {
   auto t = Clock::now();
   driver.step(30);
   const double steadyMs = msSince(t) / 30;
+  // A point where a tap reaches the scene (no foreground picture over it):
+  // the first of a coarse grid over the stage whose tap opens the box.
+  auto closeBox = [&] {
+    while (box->isOpen()) box->nextFrame();
+    driver.clock().advance(AreaScreen::kReEnableDelayMs);
+    driver.step();
+  };
+  std::optional<rt::Point> spot;
+  for (double y = -300; y <= 300 && !spot; y += 100)
+    for (double x = -500; x <= 500 && !spot; x += 100) {
+      driver.tap(x, y);
+      driver.step();
+      driver.clock().advance(AreaScreen::kExamineBoxDelayMs);
+      driver.step();
+      if (box->isOpen()) spot = rt::Point{x, y};
+      closeBox();
+    }
+  if (!spot) {
+    state.SkipWithError("no tap opened the box");
+    return;
+  }
   int opened = 0;
   double tapMs = 0, boxMs = 0;
   for (auto _ : state) {
     t = Clock::now();
-    driver.tap(50, 50);
+    driver.tap(spot->x, spot->y);
     driver.step();
     tapMs += msSince(t);
     state.PauseTiming();
@@ -462,9 +486,7 @@ void BM_TapToFirstPage(benchmark::State& state) {
     boxMs += msSince(t);
     state.PauseTiming();
     opened += box->currentPage() == 1 ? 1 : 0;
-    while (box->isOpen()) box->nextFrame();
-    driver.clock().advance(AreaScreen::kReEnableDelayMs);
-    driver.step();
+    closeBox();
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
