@@ -263,10 +263,11 @@ void Painter::drawPicture(TextureData& data, const Rectangle& region, const Matr
       const Point q = m.transform(p);
       l = std::min(l, q.x), r = std::max(r, q.x), t = std::min(t, q.y), b = std::max(b, q.y);
     }
-    x0 = std::max(static_cast<int>(std::floor(l)), s.clipL);
-    y0 = std::max(static_cast<int>(std::floor(t)), s.clipT);
-    x1 = std::min(static_cast<int>(std::ceil(r)), s.clipR);
-    y1 = std::min(static_cast<int>(std::ceil(b)), s.clipB);
+    if (!std::isfinite(l + t + r + b)) return;  // a matrix gone to infinity or not a number
+    x0 = static_cast<int>(std::clamp(std::floor(l), double(s.clipL), double(s.clipR)));
+    y0 = static_cast<int>(std::clamp(std::floor(t), double(s.clipT), double(s.clipB)));
+    x1 = static_cast<int>(std::clamp(std::ceil(r), double(s.clipL), double(s.clipR)));
+    y1 = static_cast<int>(std::clamp(std::ceil(b), double(s.clipT), double(s.clipB)));
     if (x1 <= x0 || y1 <= y0) return;
     // Walked row by row where the picture reaches, several pixels at once.
     const PixelSpan picture{pixman_image_get_data(views->straight), static_cast<int>(gw),

@@ -239,6 +239,11 @@ Sampler bestSampler() {
 void drawMapped(const PixelSpan& src, const Matrix& inverse, std::uint32_t* target, int stride, int x0,
                 int y0, int x1, int y1, std::uint32_t mask, Sampler sampler) {
   if (!src.pixels || src.width <= 0 || src.height <= 0 || !target || x1 <= x0 || y1 <= y0) return;
+  const Matrix& m = inverse;
+  // Not a number, or a picture shrunk below a millionth of a pixel a texel
+  // (nothing of it shows, and its walk would leave 16.16 fixed point).
+  if (!std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty)) return;
+  if (std::max({std::abs(m.a), std::abs(m.b), std::abs(m.c), std::abs(m.d)}) > 1e6) return;
   const Walk walk(inverse);
   for (int y = y0; y < y1; ++y) {
     const Row r = Walk::row(src, inverse, y, x0, x1);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -135,6 +136,26 @@ TEST(Sampler, ATurnedPictureCoversItsQuadAndNothingElse) {
     EXPECT_GT(inside, w * h / 2);
     EXPECT_GT(outside, kW * kH / 2);
   }
+}
+
+// A mapping that is not a number, infinite, or shrinks the picture below a
+// millionth of a pixel draws nothing, whichever sampler runs.
+TEST(Sampler, ADegenerateMappingDrawsNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const Matrix cases[] = {{nan, 0, 0, 1, 0, 0},
+                          {1, 0, 0, 1, inf, 0},
+                          {1e9, 1e9, -1e9, 1e9, 0, 0},
+                          {1, 0.5, -0.5, 1, -1e300, 1e300}};
+  const std::vector<std::uint32_t> pixels = picture(8, 8);
+  for (const Matrix& inverse : cases)
+    for (Sampler s : samplers()) {
+      std::vector<std::uint32_t> target(static_cast<std::size_t>(kW) * kH, kBack);
+      rt::gpu::drawMapped(PixelSpan{pixels.data(), 8, 8, 8}, inverse, target.data(), kW, 0, 0, kW, kH,
+                          0xFFFFFFFF, s);
+      int drawn = 0;
+      for (std::uint32_t p : target) drawn += p != kBack;
+      EXPECT_EQ(drawn, 0) << inverse.a << " " << inverse.tx << " sampler " << static_cast<int>(s);
+    }
 }
 
 }  // namespace
