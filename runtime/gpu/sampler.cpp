@@ -165,15 +165,29 @@ inline Rows128 rowsAt(const PixelSpan& p, int i, int j) {
 }
 
 // One pixel's filtered channels as four 32-bit lanes.
+// Pairs of 7-bit weights (128 - w, w), four times over, by w.
+struct WeightTable {
+  alignas(16) std::int16_t w[128][8];
+  WeightTable() {
+    for (int i = 0; i < 128; ++i)
+      for (int k = 0; k < 8; k += 2)
+        w[i][k] = static_cast<std::int16_t>(128 - i), w[i][k + 1] = static_cast<std::int16_t>(i);
+  }
+};
+const WeightTable kWeights;
+
 inline __m128i sample(const Rows128& rows, int wx, int wy) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i top = _mm_unpacklo_epi8(rows.top, zero), bottom = _mm_unpacklo_epi8(rows.bottom, zero);
-  // Vertically first: left texel's channels in lanes 0-3, right's in 4-7.
-  const __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(128 - wy))),
-                                  _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(wy))));
-  const __m128i pairs = _mm_unpacklo_epi16(v, _mm_unpackhi_epi64(v, v));  // left, right of each channel
-  const __m128i w = _mm_set1_epi32((wx << 16) | (128 - wx));
-  return _mm_srli_epi32(_mm_madd_epi16(pairs, w), 14);
+  // Top and bottom texel of each channel side by side, weighted down.
+  const __m128i tb = _mm_unpacklo_epi8(rows.top, rows.bottom);
+  const __m128i wv = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[wy]));
+  const __m128i left = _mm_madd_epi16(_mm_unpacklo_epi8(tb, zero), wv);
+  const __m128i right = _mm_madd_epi16(_mm_unpackhi_epi8(tb, zero), wv);
+  // Left and right of each channel side by side, weighted across.
+  const __m128i lr = _mm_packs_epi32(left, right);
+  const __m128i pairs = _mm_unpacklo_epi16(lr, _mm_unpackhi_epi64(lr, lr));
+  const __m128i wh = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[wx]));
+  return _mm_srli_epi32(_mm_madd_epi16(pairs, wh), 14);
 }
 
 inline __m128i div255x8(__m128i v) {
