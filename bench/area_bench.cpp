@@ -3,7 +3,9 @@
 //
 // BM_SteadyAreaFrame: one whole frame of an area that runs - the shared
 // animation clock, the seven players rendered, the GPU list drawn and the
-// stage composed. Target: 3.3 ms or less (median); no allocation.
+// stage composed - at 1024 x 683 and at twice that (scale 2). Target: 3.3
+// ms or less at 1024 x 683, within twice the floor ("x_floor", one
+// full-stage composite, bench/floor.h) at both (median); no allocation.
 //
 // BM_AreaSnapshot: the darkened snapshot the area leaves behind a vector
 // screen - the GPU stage read back, the colour adjustment, the darkening.
@@ -57,10 +59,12 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "bench/floor.h"
 #include "framework/data/game_data.h"
 #include "framework/data/save/save_data.h"
 #include "framework/screens/area/area_screen.h"
@@ -180,7 +184,8 @@ std::shared_ptr<AreaVrimData> benchLayers(std::span<const char* const> animNames
       const std::string name =
           static_cast<std::size_t>(t) < animNames.size() ? animNames[t] : "flutter" + std::to_string(t);
       layers.push_back(timeline(t + 1, name, anywhere()));
-      library.push_back(moving(kAmbientFrames, 5, 1 + (t * 3) % 35, 40, 5));
+      const int first = 1 + (t * 3) % 35;  // a1..a40, all of them in the atlas
+      library.push_back(moving(kAmbientFrames, 5, first, 41 - first, 5));
     }
     library[0] = timelineOf({frame(layers)}, 60);
     data->anim = clipOf(library);
@@ -249,25 +254,29 @@ constexpr const char* kBenchBox = "centralboxes/CentralBoxBench.json";
 // A grid of one hotspot over the middle of the scene: pages [1, 2, 3].
 std::shared_ptr<AreaExamineData> benchGrid() {
   auto grid = std::make_shared<AreaExamineData>();
+  // One hotspot over every place a touch can reach, wherever the back
+  // layer's offset puts the stage in the grid's units.
   grid->examineFidelity = 100;
-  grid->examineOffsetX = -200;
-  grid->examineOffsetY = -200;
+  grid->examineOffsetX = -2000;
+  grid->examineOffsetY = -2000;
   grid->examineFrames = {std::nullopt, AreaExamineData::Pages{1, 2, 3}};
-  for (int column = 0; column < 5; ++column)
-    grid->examineLookup.emplace_back(std::vector<std::uint8_t>(5, 1));
+  for (int column = 0; column < 50; ++column)
+    grid->examineLookup.emplace_back(std::vector<std::uint8_t>(50, 1));
   return grid;
 }
 
 // The synthetic area, on a headless stage: `shown` (a plain area screen by
 // default) on its record, entered at once unless `enter` is false.
 struct BenchArea {
+  // On a stage of 1024 x 683 pixels times `scale`.
   explicit BenchArea(std::shared_ptr<AreaScreen> shown = nullptr, std::span<const char* const> animNames = {},
-                     bool enter = true) {
+                     bool enter = true, int scale = 1)
+      : scale(scale) {
     rt::random().seed(11);
     VrimPlayerController::reset();
     AreaScreen::resetStatics();
     AssetManager::setAssetSource(files);
-    stage = std::make_unique<zmtest::AreaStage>();
+    stage = std::make_unique<zmtest::AreaStage>(1024 * scale, 683 * scale);
     BenchScreen registering;  // the first area screen registers the aliases
     const std::string stem = "img/areas/bench/bench";
     zmtest::addVrimFile(*files, stem + "Vrim.amf", *benchLayers(animNames));
@@ -314,6 +323,7 @@ struct BenchArea {
   std::unique_ptr<zmtest::AreaStage> stage;
   std::shared_ptr<Area> record;
   std::shared_ptr<AreaScreen> screen;
+  int scale;
 };
 
 // The busiest scripted area: the outside office's script on the synthetic
@@ -333,25 +343,38 @@ std::size_t drawnImages(const AreaScreen& screen) {
 
 // Frames of a running area, once `warmUp` frames have shown every frame of
 // its animation (the first showing of a frame fills the players' caches):
-// the allocations of 100 frames counted first.
+// the allocations of 100 frames counted first, then the timed frames beside
+// the floor of the area's stage.
 void steadyFrames(benchmark::State& state, BenchArea& area, int warmUp = 0) {
   if (!area.screen->isRunning) {
     state.SkipWithError("the area did not start");
     return;
   }
   area.stage->driver.step(warmUp);
-  rt::testing::AllocCounter allocs;
-  area.stage->driver.step(100);
-  state.counters["allocs/frame"] = static_cast<double>(allocs.count()) / 100;
-  for (auto _ : state) area.stage->driver.step();
+  {
+    rt::testing::AllocCounter allocs;
+    area.stage->driver.step(100);
+    state.counters["allocs/frame"] = static_cast<double>(allocs.count()) / 100;
+  }
+  {
+    zmbench::FloorReport report(state, 1024 * area.scale, 683 * area.scale);
+    for (auto _ : state) area.stage->driver.step();
+    report.setComposed(area.stage->driver.app().composedPixels());
+  }
   state.counters["images"] = static_cast<double>(drawnImages(*area.screen));
 }
 
 void BM_SteadyAreaFrame(benchmark::State& state) {
-  BenchArea area;
+  BenchArea area(nullptr, {}, true, static_cast<int>(state.range(0)));
   steadyFrames(state, area);
 }
-BENCHMARK(BM_SteadyAreaFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SteadyAreaFrame)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The area replacing an empty screen, until it runs and its first frame is
 // drawn; leaving it again is not timed.
@@ -427,11 +450,32 @@ void BM_TapToFirstPage(benchmark::State& state) {
   auto t = Clock::now();
   driver.step(30);
   const double steadyMs = msSince(t) / 30;
+  // A point where a tap reaches the scene (no foreground picture over it):
+  // the first of a coarse grid over the stage whose tap opens the box.
+  auto closeBox = [&] {
+    while (box->isOpen()) box->nextFrame();
+    driver.clock().advance(AreaScreen::kReEnableDelayMs);
+    driver.step();
+  };
+  std::optional<rt::Point> spot;
+  for (double y = -300; y <= 300 && !spot; y += 100)
+    for (double x = -500; x <= 500 && !spot; x += 100) {
+      driver.tap(x, y);
+      driver.step();
+      driver.clock().advance(AreaScreen::kExamineBoxDelayMs);
+      driver.step();
+      if (box->isOpen()) spot = rt::Point{x, y};
+      closeBox();
+    }
+  if (!spot) {
+    state.SkipWithError("no tap opened the box");
+    return;
+  }
   int opened = 0;
   double tapMs = 0, boxMs = 0;
   for (auto _ : state) {
     t = Clock::now();
-    driver.tap(50, 50);
+    driver.tap(spot->x, spot->y);
     driver.step();
     tapMs += msSince(t);
     state.PauseTiming();
@@ -442,9 +486,7 @@ void BM_TapToFirstPage(benchmark::State& state) {
     boxMs += msSince(t);
     state.PauseTiming();
     opened += box->currentPage() == 1 ? 1 : 0;
-    while (box->isOpen()) box->nextFrame();
-    driver.clock().advance(AreaScreen::kReEnableDelayMs);
-    driver.step();
+    closeBox();
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
@@ -453,6 +495,8 @@ void BM_TapToFirstPage(benchmark::State& state) {
   state.counters["steadyFrame"] = steadyMs;
   // What the tap and the box add to two steady frames of the area.
   state.counters["added"] = (tapMs + boxMs) / n - 2 * steadyMs;
+  // The frame that opens the box, against the floor.
+  state.counters["x_floor"] = boxMs / n / zmbench::floorMs(1024, 683);
   if (opened != static_cast<int>(state.iterations())) state.SkipWithError("a tap did not open the box");
 }
 BENCHMARK(BM_TapToFirstPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

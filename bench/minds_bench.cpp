@@ -3,7 +3,8 @@
 // BM_TwoReelsMovingFrame: the reels alone over a full-stage picture: one
 // reel held and dragged by the pointer, the other scrolling as a snap moves
 // it. Each frame masks both windows (the text was drawn when the reels were
-// built), runs the frame phases and redraws the stage where it changed.
+// built), runs the frame phases, redraws the stage where it changed and
+// composes it in the headless application (the changed part uploaded).
 //
 // BM_DeductionFrame: the same on the real deduction screen, shown by a
 // screen manager from the test movies of tests/framework/screens/minds: the
@@ -13,7 +14,9 @@
 // keyed placement over their seven frames, so a blink moves an object and
 // makes none.
 //
-// Target for both: median under 3 ms, no allocation in a steady frame.
+// Target for both: median under 3 ms and within twice the floor for the
+// pixels composed ("x_floor", bench/floor.h), no allocation in a steady
+// frame.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -23,12 +26,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/floor.h"
 #include "framework/screens/minds/minds_screen.h"
 #include "framework/screens/minds/sentence_selector.h"
 #include "library/assets/asset_manager.h"
 #include "library/assets/sources/file_asset_source.h"
 #include "library/audio/audio.h"
 #include "library/screens/screen_manager.h"
+#include "runtime/app/headless.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/frame_loop.h"
 #include "runtime/core/testing/alloc_counter.h"
@@ -45,8 +50,8 @@ constexpr int W = 1024, H = 768;
 // under the pointer (never half a phrase, so the turn effect stays silent),
 // the other scrolls on through its phrases; then the frame phases run and
 // the stage is redrawn where it changed.
-bool moveReelsAndDraw(Stage& stage, rt::ManualClock& clock, std::vector<std::uint32_t>& pixels,
-                      const SentenceSelector* held, SentenceSelector* turned, int& frames) {
+bool moveReelsAndDraw(Stage& stage, rt::ManualClock& clock, const SentenceSelector* held,
+                      SentenceSelector* turned, int& frames) {
   if (held) {
     const rt::Point at = held->reelClip()->localToGlobal({0, 0});
     stage.pointer({rt::PointerInput::Kind::Move, at.x, at.y + (frames % 7) * 3.0});
@@ -54,8 +59,16 @@ bool moveReelsAndDraw(Stage& stage, rt::ManualClock& clock, std::vector<std::uin
   if (turned) turned->setOptionsY(turned->optionsY() - 7.3);
   ++frames;
   clock.advance(rt::FRAME_MS);
-  rt::frameLoop().step();
-  return stage.draw(pixels.data(), W, H, W * 4);
+  rt::frameLoop().step();  // the application's render phase draws and composes the stage
+  return !stage.lastRepaint().empty();
+}
+
+// The headless application the stage is composed by, as the game's is.
+std::unique_ptr<rt::app::HeadlessDriver> composing(const std::shared_ptr<rt::ManualClock>& clock,
+                                                   Stage& stage) {
+  auto driver = std::make_unique<rt::app::HeadlessDriver>(rt::app::HeadlessOptions{W, H}, clock);
+  driver->app().addLayer(&stage);
+  return driver;
 }
 
 // Warms the scene up, counts the allocations of `counted` frames, then times
@@ -68,7 +81,11 @@ void measureFrames(benchmark::State& state, SceneT& s, int warmUp, int counted) 
   for (int i = 0; i < counted; ++i) s.frame();
   state.counters["allocs/frame"] = static_cast<double>(allocs.count()) / counted;
   int drawn = 0;
-  for (auto _ : state) drawn += s.frame();
+  {
+    zmbench::FloorReport report(state, W, H);
+    for (auto _ : state) drawn += s.frame();
+    report.setComposed(s.app->app().composedPixels());
+  }
   state.counters["drawn"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
   double area = 0;
   for (const auto& r : s.stage->lastRepaint()) area += r.width * r.height;
@@ -80,7 +97,7 @@ struct Scene {
   std::shared_ptr<Stage> stage;
   std::shared_ptr<MovieClip> graphic;
   std::unique_ptr<SentenceSelector> dragged, snapped;
-  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(W * H);
+  std::unique_ptr<rt::app::HeadlessDriver> app;
   int frames = 0;
 
   Scene() {
@@ -89,6 +106,7 @@ struct Scene {
     resetDisplayServices();
     Audio::reset();
     stage = Stage::create(W, H);
+    app = composing(clock, *stage);
     stage->addChild(Bitmap::create(BitmapData::create(W, H, false, 0xff3a2e28)));
     const std::string dir = std::string(ZM_SOURCE_DIR) + "/tests/framework/screens/minds/data";
     std::ifstream in(dir + "/reels.json", std::ios::binary);
@@ -116,6 +134,8 @@ struct Scene {
     frame();
   }
   ~Scene() {
+    app->app().removeLayer(stage.get());
+    app.reset();
     dragged.reset();
     snapped.reset();
     stage.reset();
@@ -124,7 +144,7 @@ struct Scene {
     rt::setClock(nullptr);
   }
 
-  bool frame() { return moveReelsAndDraw(*stage, *clock, pixels, dragged.get(), snapped.get(), frames); }
+  bool frame() { return moveReelsAndDraw(*stage, *clock, dragged.get(), snapped.get(), frames); }
 };
 
 void BM_TwoReelsMovingFrame(benchmark::State& state) {
@@ -152,7 +172,7 @@ struct DeductionScene {
   std::shared_ptr<Stage> stage;
   std::unique_ptr<ScreenManager> manager;
   std::shared_ptr<MindsScreen> screen = std::make_shared<MindsScreen>();
-  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(W * H);
+  std::unique_ptr<rt::app::HeadlessDriver> app;
   int frames = 0;
 
   DeductionScene() {
@@ -164,6 +184,7 @@ struct DeductionScene {
         std::string(ZM_SOURCE_DIR) + "/tests/framework/screens/minds/data/", false);
     AssetManager::setAssetSource(files);
     stage = Stage::create(W, H);
+    app = composing(clock, *stage);
     manager = std::make_unique<ScreenManager>([](const AbstractScreen::AssetList& list, auto done) {
       AssetManager::loadImageList(list, std::move(done));
     });
@@ -189,6 +210,8 @@ struct DeductionScene {
     stage->pointer({rt::PointerInput::Kind::Down, at.x, at.y});
   }
   ~DeductionScene() {
+    app->app().removeLayer(stage.get());
+    app.reset();
     manager.reset();
     screen.reset();
     stage.reset();
@@ -199,7 +222,7 @@ struct DeductionScene {
     rt::setClock(nullptr);
   }
 
-  bool frame() { return moveReelsAndDraw(*stage, *clock, pixels, screen->reel1(), screen->reel2(), frames); }
+  bool frame() { return moveReelsAndDraw(*stage, *clock, screen->reel1(), screen->reel2(), frames); }
 };
 
 void BM_DeductionFrame(benchmark::State& state) {

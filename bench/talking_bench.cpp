@@ -3,8 +3,10 @@
 // marker, its spoken line streams from the timeline through the mixer, and
 // the label interpreter reads the labels ahead (a line every 40 frames).
 // One frame: the mixer's update and 1/30 s of audio, the frame loop (the
-// interpreter, the playhead, the marker handler), the audio fades and the
-// stage's redraw. Targets: median under 1 ms; no allocation in a steady
+// interpreter, the playhead, the marker handler), the audio fades, the
+// stage's redraw and the headless application's compose (the changed part
+// uploaded). Targets: median under 1 ms and within twice the floor for the
+// pixels composed ("x_floor", bench/floor.h); no allocation in a steady
 // frame.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/floor.h"
 #include "framework/data/chars/char_list.h"
 #include "framework/data/game_data.h"
 #include "framework/screens/game_screens.h"
@@ -21,6 +24,7 @@
 #include "library/assets/asset_manager.h"
 #include "library/audio/audio.h"
 #include "library/screens/screen_manager.h"
+#include "runtime/app/headless.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/frame_loop.h"
 #include "runtime/core/testing/alloc_counter.h"
@@ -84,7 +88,7 @@ struct Conversation {
   std::shared_ptr<rt::display::Stage> stage;
   std::unique_ptr<ScreenManager> manager;
   std::shared_ptr<TalkingScreen> talk;
-  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(W * H);
+  std::unique_ptr<rt::app::HeadlessDriver> app;  // composes the stage, as the game's does
 
   Conversation() {
     rt::resetCoreServices();
@@ -102,6 +106,8 @@ struct Conversation {
     harper->conversations[11] = 1u;
     GameData::charList = chars;
     stage = rt::display::Stage::create(W, H);
+    app = std::make_unique<rt::app::HeadlessDriver>(rt::app::HeadlessOptions{W, H}, clock);
+    app->app().addLayer(stage.get());
     manager = std::make_unique<ScreenManager>([](const AbstractScreen::AssetList& list, auto done) {
       AssetManager::loadImageList(list, std::move(done));
     });
@@ -117,6 +123,8 @@ struct Conversation {
     if (!talk->convo()) throw std::runtime_error("the conversation did not start");
   }
   ~Conversation() {
+    app->app().removeLayer(stage.get());
+    app.reset();
     manager->clear();
     manager.reset();
     talk.reset();
@@ -135,9 +143,8 @@ struct Conversation {
     clock->advance(rt::FRAME_MS);
     mixer->pump(rt::FRAME_MS);
     mixer->update();
-    rt::frameLoop().step();
+    rt::frameLoop().step();  // the application's render phase draws and composes the stage
     Audio::update();
-    stage->draw(pixels.data(), W, H, W * 4);
   }
   // Back to the start of the line before the clip ends (the end would close
   // the conversation).
@@ -159,15 +166,19 @@ void BM_ConversationFrame(benchmark::State& state) {
   if (c.mixer->playingCount() != 1 || c.talk->convo()->currentFrame() != before + 1)
     state.SkipWithError("the line does not play or the clip does not move");
   c.rewind();
+  zmbench::FloorReport report(state, W, H);
   for (auto _ : state) {
     c.frame();
     if (c.nearTheEnd()) {
       state.PauseTiming();
+      report.pause();
       c.rewind();
       c.frame();
+      report.resume();
       state.ResumeTiming();
     }
   }
+  report.setComposed(c.app->app().composedPixels());
 }
 BENCHMARK(BM_ConversationFrame)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "runtime/core/clock.h"
@@ -114,6 +115,9 @@ bool Application::open(const Options& options, std::string& error) {
     }
     if (windowTrap_) windowTrap_->watch(window_);
     SDL_GetRendererOutputSize(sdlRenderer_, &width_, &height_);
+    SDL_RendererInfo info{};
+    softwareWindow_ =
+        SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     renderer_ = std::make_unique<gpu::Renderer>(sdlRenderer_);
     launcher_ = processLauncher();
   }
@@ -151,7 +155,7 @@ bool Application::makeHeadlessSurface(int width, int height, std::string& error)
   }
   width_ = width;
   height_ = height;
-  renderer_ = std::make_unique<gpu::Renderer>(sdlRenderer_);
+  renderer_ = std::make_unique<gpu::Renderer>(sdlRenderer_, surface_);
   return true;
 }
 
@@ -472,53 +476,151 @@ void Application::applyResize(int width, int height) {
 
 // --- Drawing ------------------------------------------------------------------
 
-void Application::uploadLayer(Layer& l) {
-  // The layer's premultiplied pixels become straight alpha for the blend,
-  // and only the part that is not transparent is drawn.
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (!l.texture || SDL_LockTexture(l.texture, nullptr, &pixels, &pitch) != 0) return;
-  int minX = l.width, minY = l.height, maxX = -1, maxY = -1;
-  for (int y = 0; y < l.height; ++y) {
-    const std::uint32_t* src = &l.buffer[static_cast<std::size_t>(y) * l.width];
-    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-    for (int x = 0; x < l.width; ++x) {
+namespace {
+
+// A repainted rectangle rounded out to whole pixels and kept on the stage.
+SDL_Rect pixelRect(const Rectangle& r, int width, int height) {
+  const int x0 = std::max(0, static_cast<int>(std::floor(r.x)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(r.y)));
+  const int x1 = std::min(width, static_cast<int>(std::ceil(r.right())));
+  const int y1 = std::min(height, static_cast<int>(std::ceil(r.bottom())));
+  return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  SDL_Rect r;
+  SDL_UnionRect(&a, &b, &r);
+  return r;
+}
+
+bool covers(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Converts one rectangle of premultiplied pixels into straight alpha in
+// `dst` (its rows `pitch` bytes apart; none: only looks) and gives the
+// bounds of the pixels that are not transparent (empty when none).
+SDL_Rect convertRect(const std::uint32_t* buffer, int width, const SDL_Rect& r, void* dst, int pitch) {
+  if (!dst) {
+    int minX = r.x + r.w, minY = r.y + r.h, maxX = -1, maxY = -1;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const std::uint32_t* row = &buffer[static_cast<std::size_t>(y) * width];
+      int x = r.x;
+      while (x < r.x + r.w && (row[x] >> 24) == 0) ++x;
+      if (x == r.x + r.w) continue;
+      int last = r.x + r.w - 1;
+      while ((row[last] >> 24) == 0) --last;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, last);
+      minY = std::min(minY, y);
+      maxY = y;
+    }
+    return maxX < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
+  }
+  int minX = r.x + r.w, minY = r.y + r.h, maxX = -1, maxY = -1;
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const std::uint32_t* src = &buffer[static_cast<std::size_t>(y) * width];
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst) + (y - r.y) * pitch) - r.x;
+    int rowMin = -1, rowMax = -1;
+    for (int x = r.x; x < r.x + r.w; ++x) {
       const std::uint32_t v = src[x];
       if ((v >> 24) == 0) {
-        dst[x] = 0;
+        out[x] = 0;
         continue;
       }
-      dst[x] = gpu::unpremultiply(v);
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
+      out[x] = (v >> 24) == 0xFF ? v : gpu::unpremultiply(v);
+      if (rowMin < 0) rowMin = x;
+      rowMax = x;
     }
+    if (rowMin < 0) continue;
+    minX = std::min(minX, rowMin);
+    maxX = std::max(maxX, rowMax);
+    minY = std::min(minY, y);
+    maxY = y;
   }
-  SDL_UnlockTexture(l.texture);
-  l.drawn = maxX < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
+  return maxX < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
+}  // namespace
+
+void Application::uploadLayer(Layer& l) {
+  // The layer's premultiplied pixels become straight alpha for the blend,
+  // only where it repainted, and only the part that is not transparent is
+  // drawn. That part is exact when the repaint covers what was drawn
+  // before; otherwise the old part is kept as well (drawing transparent
+  // pixels changes nothing).
+  // Painted, the premultiplied buffer is drawn as it is: only its bounds
+  // are looked for.
+  const bool painted = renderer_->paints();
+  if (!l.texture && !painted) return;
+  const SDL_Rect whole{0, 0, l.width, l.height};
+  const std::span<const Rectangle> repainted = l.layer->repainted();
+  SDL_Rect drawn{0, 0, 0, 0};
+  auto convert = [&](const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    if (painted) {
+      drawn = unite(drawn, convertRect(l.buffer.data(), l.width, r, nullptr, 0));
+      return;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(l.texture, &r, &pixels, &pitch) != 0) return;
+    drawn = unite(drawn, convertRect(l.buffer.data(), l.width, r, pixels, pitch));
+    SDL_UnlockTexture(l.texture);
+  };
+  if (repainted.empty()) {
+    convert(whole);
+  } else {
+    for (const Rectangle& r : repainted) convert(pixelRect(r, l.width, l.height));
+  }
+  // One rectangle holding the old part is enough to know it was repainted.
+  bool oldRepainted = l.drawn.w <= 0 || repainted.empty();
+  for (const Rectangle& r : repainted)
+    oldRepainted = oldRepainted || covers(pixelRect(r, l.width, l.height), l.drawn);
+  l.drawn = oldRepainted ? drawn : unite(l.drawn, drawn);
 }
 
 void Application::compose() {
   SDL_SetRenderTarget(sdlRenderer_, nullptr);
   SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-  SDL_RenderClear(sdlRenderer_);
+  // The software renderer draws into the window's surface, which a resize remakes.
+  if (softwareWindow_) renderer_->setSurface(SDL_GetWindowSurface(window_));
+  // What an opaque first image covers whole needs no clearing.
+  composed_ = 0;
+  if (!renderer_->coversOpaquely(gpu_, width_, height_)) {
+    SDL_RenderClear(sdlRenderer_);
+    composed_ = double(width_) * height_;
+  }
   renderer_->draw(gpu_);
+  if (gpu_.shown()) composed_ += renderer_->composedPixels();
+  // Painted, a layer's buffer is drawn as it is and needs no texture.
+  const bool painted = renderer_->paints();
   for (auto& slot : layers_) {
     Layer& l = *slot;
-    if (l.width != width_ || l.height != height_ || !l.texture) {
+    if (l.width != width_ || l.height != height_ || (!painted && !l.texture)) {
       if (l.texture) SDL_DestroyTexture(l.texture);
+      l.texture = nullptr;
       l.width = width_;
       l.height = height_;
       l.buffer.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-      l.texture = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    width_, height_);
+      if (!painted)
+        l.texture = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      width_, height_);
       if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
       l.drawn = SDL_Rect{0, 0, 0, 0};
     }
     if (l.layer->draw(l.buffer.data(), l.width, l.height, l.width * 4)) uploadLayer(l);
-    if (l.texture && l.drawn.w > 0) SDL_RenderCopy(sdlRenderer_, l.texture, &l.drawn, &l.drawn);
+    if (l.drawn.w <= 0) continue;
+    if (painted) {
+      renderer_->paintBuffer(l.buffer.data(), l.width, l.height, l.drawn.x, l.drawn.y, l.drawn.w, l.drawn.h);
+    } else if (l.texture) {
+      SDL_RenderCopy(sdlRenderer_, l.texture, &l.drawn, &l.drawn);
+    }
+    composed_ += double(l.drawn.w) * l.drawn.h;
   }
 }
 

@@ -146,6 +146,9 @@ class Application {
   // last frame, straight ARGB. Windowed, the stage is composed again for it
   // and not presented (what the last frame showed, as nothing has run since).
   bool readComposed(gpu::Bitmap& out);
+  // The pixels the last frame composited: the clear (when there was one),
+  // the GPU list's images and the layers' drawn parts; its pixel load.
+  double composedPixels() const { return composed_; }
 
   gpu::Renderer& renderer() { return *renderer_; }
 
@@ -179,6 +182,8 @@ class Application {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<gpu::Renderer> renderer_;
+  bool softwareWindow_ = false;
+  double composed_ = 0;  // SDL's software renderer draws the window
   bool sdlVideo_ = false;
   int width_ = 0, height_ = 0;
 

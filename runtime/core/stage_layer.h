@@ -3,6 +3,9 @@
 // implements it and is drawn above the whole GPU display list. Coordinates are
 // stage pixels (the window's drawable area, origin at the top left).
 #include <cstdint>
+#include <span>
+
+#include "runtime/core/geom.h"
 
 namespace rt {
 
@@ -29,6 +32,10 @@ class StageLayer {
   // the size changed) and composites it over the GPU list. Returns false when
   // nothing changed, so the application need not upload it again.
   virtual bool draw(std::uint32_t* pixels, int width, int height, int stride) = 0;
+  // The rectangles (stage pixels) that the last draw() returning true
+  // repainted; outside them the buffer holds what it held before. Empty:
+  // the whole buffer may have changed.
+  virtual std::span<const Rectangle> repainted() const { return {}; }
 };
 
 }  // namespace rt

@@ -42,6 +42,7 @@ class Stage final : public DisplayObjectContainer, public rt::StageLayer {
   std::shared_ptr<BitmapData> snapshot();
   // The rectangles (stage pixels) that the last draw() repainted.
   const std::vector<Rectangle>& lastRepaint() const { return repainted_; }
+  std::span<const Rectangle> repainted() const override { return repainted_; }
 
   Point pointerPosition() const { return pointer_; }
   bool pointerDown() const { return pressed_ != nullptr; }

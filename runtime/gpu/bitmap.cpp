@@ -29,19 +29,21 @@ bool decodePng(std::span<const std::uint8_t> bytes, Bitmap& out, std::string& re
     png_image_free(&image);
     return false;
   }
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+  // Decoded straight into the bitmap's 32-bit pixels (0xAARRGGBB: B, G, R,
+  // A in memory on a little-endian machine), so a picture is never held
+  // twice while it is read.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  image.format = PNG_FORMAT_ARGB;
+#else
+  image.format = PNG_FORMAT_BGRA;
+#endif
+  Bitmap decoded(static_cast<int>(image.width), static_cast<int>(image.height));
+  if (!png_image_finish_read(&image, nullptr, decoded.pixels.data(), 0, nullptr)) {
     reason = std::string("damaged PNG (") + image.message + ")";
     png_image_free(&image);
     return false;
   }
-  out = Bitmap(static_cast<int>(image.width), static_cast<int>(image.height));
-  for (std::size_t i = 0; i < out.pixels.size(); ++i) {
-    const std::uint8_t* p = &rgba[i * 4];
-    out.pixels[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
-                    (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
-  }
+  out = std::move(decoded);
   return true;
 }
 

@@ -6,8 +6,16 @@
 namespace rt::gpu {
 
 TextureData::TextureData(Bitmap pixels, std::string name, bool solid)
-    : pixels_(std::move(pixels)), name_(std::move(name)), solid_(solid && pixels_.width == 1 &&
-                                                                 pixels_.height == 1) {}
+    : pixels_(std::move(pixels)),
+      name_(std::move(name)),
+      solid_(solid && pixels_.width == 1 && pixels_.height == 1) {
+  // Kept as the software renderer draws them, so that it needs no copy.
+  if (solid_) return;
+  for (std::uint32_t& v : pixels_.pixels) {
+    const std::uint32_t a = v >> 24;
+    if (a != 0xFF) v = a == 0 ? 0u : premultiply(v);
+  }
+}
 
 TextureData::~TextureData() { releaseUpload(); }
 
@@ -36,8 +44,8 @@ void TextureData::dispose() {
   pixels_ = Bitmap();
 }
 
-Texture::Texture(std::shared_ptr<TextureData> data, Rectangle region, Rectangle content,
-                 double width, double height, std::string name)
+Texture::Texture(std::shared_ptr<TextureData> data, Rectangle region, Rectangle content, double width,
+                 double height, std::string name)
     : data_(std::move(data)),
       region_(region),
       content_(content),
@@ -51,9 +59,8 @@ void reportUploadLater(std::weak_ptr<const void> alive, std::function<void()> do
   rt::setTimeout(0, std::move(done), std::move(alive));
 }
 
-std::shared_ptr<Texture> Texture::fromPng(std::span<const std::uint8_t> bytes,
-                                          std::string_view fileName, std::string* error,
-                                          std::function<void()> onUploaded) {
+std::shared_ptr<Texture> Texture::fromPng(std::span<const std::uint8_t> bytes, std::string_view fileName,
+                                          std::string* error, std::function<void()> onUploaded) {
   Bitmap pixels;
   std::string message;
   if (!decodePng(bytes, fileName, pixels, message)) {
@@ -69,14 +76,14 @@ std::shared_ptr<Texture> Texture::fromPng(std::span<const std::uint8_t> bytes,
 std::shared_ptr<Texture> Texture::fromBitmap(Bitmap pixels, std::string name) {
   const double w = pixels.width, h = pixels.height;
   auto data = std::make_shared<TextureData>(std::move(pixels), name);
-  return std::make_shared<Texture>(std::move(data), Rectangle{0, 0, w, h}, Rectangle{0, 0, w, h},
-                                   w, h, std::move(name));
+  return std::make_shared<Texture>(std::move(data), Rectangle{0, 0, w, h}, Rectangle{0, 0, w, h}, w, h,
+                                   std::move(name));
 }
 
 std::shared_ptr<Texture> Texture::solid(double width, double height, std::uint32_t argb) {
   auto data = std::make_shared<TextureData>(Bitmap(1, 1, argb), "solid", true);
-  return std::make_shared<Texture>(std::move(data), Rectangle{0, 0, 1, 1},
-                                   Rectangle{0, 0, width, height}, width, height, "solid");
+  return std::make_shared<Texture>(std::move(data), Rectangle{0, 0, 1, 1}, Rectangle{0, 0, width, height},
+                                   width, height, "solid");
 }
 
 }  // namespace rt::gpu

@@ -3,8 +3,9 @@
 //
 // Our GPU texture format is PNG: a texture file is a PNG picture, loaded at
 // scale 1 (one texture pixel is one stage pixel at scale 1) and without
-// mipmaps. The pixels are kept on the CPU side and uploaded to the renderer
-// the first time they are drawn; the load reports the upload done in a later
+// mipmaps. The pixels are kept on the CPU side (premultiplied) and uploaded
+// to the renderer the first time they are drawn (the software renderer
+// draws from them as they are); the load reports the upload done in a later
 // frame, as a GPU upload would.
 //
 // A Texture is a rectangle of a shared picture (TextureData): a whole PNG, a
@@ -32,7 +33,10 @@ class UploadOwner {
   virtual void release(TextureData& data) = 0;
 };
 
-// The pixels of one picture (straight ARGB) and its upload, if any.
+// The pixels of one picture and its upload, if any. They are given straight
+// (not premultiplied) and kept premultiplied, as the software renderer
+// composites them (it draws from them without a copy); a solid colour keeps
+// its one straight pixel.
 class TextureData {
  public:
   explicit TextureData(Bitmap pixels, std::string name, bool solid = false);
@@ -80,14 +84,14 @@ class Texture {
  public:
   // A region of `data` (pixels of the picture) standing for a picture of
   // width x height whose stored pixels cover `content` inside it.
-  Texture(std::shared_ptr<TextureData> data, Rectangle region, Rectangle content, double width,
-          double height, std::string name);
+  Texture(std::shared_ptr<TextureData> data, Rectangle region, Rectangle content, double width, double height,
+          std::string name);
 
   // A whole PNG picture. On failure gives none, traces the message and, when
   // `error` is given, stores it there. `onUploaded` runs in a later frame
   // while the texture still exists.
-  static std::shared_ptr<Texture> fromPng(std::span<const std::uint8_t> bytes,
-                                          std::string_view fileName, std::string* error = nullptr,
+  static std::shared_ptr<Texture> fromPng(std::span<const std::uint8_t> bytes, std::string_view fileName,
+                                          std::string* error = nullptr,
                                           std::function<void()> onUploaded = {});
   // A picture held in memory (straight ARGB).
   static std::shared_ptr<Texture> fromBitmap(Bitmap pixels, std::string name = {});

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -298,6 +300,136 @@ TEST_F(App, LayersAreComposedAboveTheGpuListAndKeepTheirBuffer) {
   driver.step();
   EXPECT_EQ(driver.screenshot().at(5, 5), 0xFF000000u);
   app.removeLayer(&layer);
+}
+
+// A layer that paints a pattern into given rectangles and tells them as
+// its repaint; with no rectangles it tells a whole-stage repaint.
+class RegionLayer : public rt::StageLayer {
+ public:
+  std::vector<rt::Rectangle> rects;  // where the next draw paints
+  std::uint32_t shade = 0;           // a pattern seed, changed between draws
+  bool changed = true;
+  bool retell = false;  // the next draw paints nothing but tells a whole repaint
+
+  bool pointer(const PointerInput&) override { return false; }
+  void resize(int, int) override {}
+  bool draw(std::uint32_t* pixels, int w, int h, int stride) override {
+    if (retell) {
+      retell = false;
+      told_.clear();
+      return true;
+    }
+    if (!changed) return false;
+    changed = false;
+    const std::vector<rt::Rectangle> whole{{0, 0, double(w), double(h)}};
+    for (const rt::Rectangle& r : rects.empty() ? whole : rects)
+      for (int y = std::max(0, int(r.y)); y < std::min(h, int(std::ceil(r.bottom()))); ++y)
+        for (int x = std::max(0, int(r.x)); x < std::min(w, int(std::ceil(r.right()))); ++x)
+          pixels[static_cast<std::size_t>(y) * (stride / 4) + x] = patternAt(x, y);
+    told_ = rects;
+    return true;
+  }
+  std::span<const rt::Rectangle> repainted() const override { return told_; }
+
+ private:
+  // Transparent, half-covered and opaque pixels; none at all for shade 0.
+  std::uint32_t patternAt(int x, int y) const {
+    if (shade == 0) return 0;
+    const std::uint32_t a = ((x / 7 + y / 5 + shade) % 3) * 0x7F + ((x + y) % 3 == 0 ? 1 : 0);
+    const std::uint32_t c = std::min<std::uint32_t>(a, (shade * 40 + x) & 0xFF);
+    return a << 24 | c << 16 | (a / 2) << 8 | std::min(a, c / 3 + 10);
+  }
+  std::vector<rt::Rectangle> told_;
+};
+
+// A frame that repaints some rectangles of the layer shows what a
+// whole-stage upload of the same buffer shows: the repainted parts new, the
+// rest as before, and the layer's drawn part growing and shrinking with it.
+TEST_F(App, ALayerUploadedWhereItRepaintedShowsWhatAWholeUploadShows) {
+  struct Case {
+    const char* name;
+    std::uint32_t before;  // the first, whole picture (0: nothing drawn)
+    std::vector<rt::Rectangle> repaint;
+    std::uint32_t after;  // what the repaint paints (0: clears)
+  };
+  const Case cases[] = {
+      {"none", 1, {}, 0},  // nothing repainted: the layer is not drawn again
+      {"one corner", 1, {{0, 0, 40.5, 30.25}}, 2},
+      {"two far apart", 2, {{3, 5, 20, 10}, {980.5, 650, 43.5, 33}}, 1},
+      {"a corner onto an empty layer", 0, {{1000, 660, 24, 23}}, 2},
+      {"clearing what was drawn", 1, {{0, 0, 1024, 683}}, 0},
+      {"the whole stage", 1, {{0, 0, 1024, 683}}, 2},
+  };
+  auto back = std::make_shared<rt::gpu::Image>(rt::gpu::Texture::solid(1024, 683, 0xFF2040A0));
+  app.gpu().root()->addChild(back);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegionLayer layer;
+    layer.shade = c.before;
+    app.addLayer(&layer);
+    driver.step();
+    layer.rects = c.repaint;
+    layer.shade = c.after;
+    layer.changed = !c.repaint.empty();
+    driver.step();
+    const rt::gpu::Bitmap partial = driver.screenshot();
+    layer.retell = true;  // the same buffer, uploaded whole
+    driver.step();
+    const rt::gpu::Bitmap whole = driver.screenshot();
+    ASSERT_EQ(partial.pixels.size(), whole.pixels.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < whole.pixels.size(); ++i) differ += partial.pixels[i] != whole.pixels[i];
+    EXPECT_EQ(differ, 0u);
+    app.removeLayer(&layer);
+  }
+}
+
+// The stage is cleared unless its first image covers it opaquely: either
+// way nothing of the frame before shows through.
+TEST_F(App, AFrameShowsNothingOfTheFrameBeforeWhetherOrNotItIsCleared) {
+  struct Case {
+    const char* name;
+    double x, alpha;
+    std::uint32_t argb;
+  };
+  const Case cases[] = {
+      {"an opaque back over the stage", 0, 1, 0xFF2040A0},
+      {"an opaque back a pixel short", 1, 1, 0xFF2040A0},
+      {"a back at half alpha", 0, 0.5, 0xFF2040A0},
+      {"a see-through back", 0, 1, 0x802040A0},
+  };
+  auto scene = [this](const Case& c) {
+    app.gpu().root()->removeChildren();
+    auto back = std::make_shared<rt::gpu::Image>(rt::gpu::Texture::solid(1024, 683, c.argb));
+    back->setX(c.x);
+    back->setAlpha(c.alpha);
+    app.gpu().root()->addChild(back);
+    auto piece = std::make_shared<rt::gpu::Image>(rt::gpu::Texture::solid(30, 20, 0x80FFFFFF));
+    piece->setX(500);
+    app.gpu().root()->addChild(piece);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // After a frame all green...
+    app.gpu().root()->removeChildren();
+    app.gpu().root()->addChild(
+        std::make_shared<rt::gpu::Image>(rt::gpu::Texture::solid(1024, 683, 0xFF00FF00)));
+    driver.step();
+    scene(c);
+    driver.step();
+    const rt::gpu::Bitmap afterGreen = driver.screenshot();
+    // ... and after one that was cleared to black.
+    app.gpu().hide();
+    driver.step();
+    app.gpu().show();
+    driver.step();
+    const rt::gpu::Bitmap afterBlack = driver.screenshot();
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < afterBlack.pixels.size(); ++i)
+      differ += afterGreen.pixels[i] != afterBlack.pixels[i];
+    EXPECT_EQ(differ, 0u);
+    EXPECT_NE(afterBlack.at(10, 10), 0xFF000000u);  // the back is drawn
+  }
 }
 
 // A scripted run that pictures only some of its steps.

@@ -1,13 +1,15 @@
-#include "runtime/gpu/renderer.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <numbers>
 
 #include "runtime/core/testing/alloc_counter.h"
 #include "runtime/gpu/atlas.h"
+#include "runtime/gpu/renderer.h"
 
 namespace {
 
@@ -16,19 +18,23 @@ using rt::gpu::Container;
 using rt::gpu::Image;
 using rt::gpu::Texture;
 
-constexpr std::uint32_t BLACK = 0xFF000000, RED = 0xFFFF0000, GREEN = 0xFF00FF00,
-                        BLUE = 0xFF0000FF, YELLOW = 0xFFFFFF00, WHITE = 0xFFFFFFFF;
+constexpr std::uint32_t BLACK = 0xFF000000, RED = 0xFFFF0000, GREEN = 0xFF00FF00, BLUE = 0xFF0000FF,
+                        YELLOW = 0xFFFFFF00, WHITE = 0xFFFFFFFF;
 
-// SDL's software renderer over a 40 x 30 surface, as headless runs draw.
-class Render : public ::testing::Test {
- protected:
-  Render() {
+// SDL's software renderer over a 40 x 30 surface, as headless runs draw:
+// drawing with SDL or painting into the surface.
+class RenderFixture : public ::testing::Test {
+ public:
+  explicit RenderFixture(bool painted) : painted_(painted) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_ARGB8888);
     sdl = SDL_CreateSoftwareRenderer(surface);
-    renderer = std::make_unique<rt::gpu::Renderer>(sdl);
+    renderer = makeRenderer();
     stage.windowResized(40, 30);
   }
-  ~Render() override {
+  std::unique_ptr<rt::gpu::Renderer> makeRenderer() {
+    return std::make_unique<rt::gpu::Renderer>(sdl, painted_ ? surface : nullptr);
+  }
+  ~RenderFixture() override {
     renderer.reset();
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
@@ -51,10 +57,23 @@ class Render : public ::testing::Test {
     return i;
   }
 
+  bool painted_;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* sdl = nullptr;
   std::unique_ptr<rt::gpu::Renderer> renderer;
   rt::gpu::Stage stage;
+};
+
+// Every case on both ways of drawing: false draws with SDL.
+class Render : public RenderFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  Render() : RenderFixture(GetParam()) {}
+};
+
+// Painting only.
+class Painted : public RenderFixture {
+ protected:
+  Painted() : RenderFixture(true) {}
 };
 
 bool near(std::uint32_t got, std::uint32_t want, int tolerance) {
@@ -65,7 +84,7 @@ bool near(std::uint32_t got, std::uint32_t want, int tolerance) {
   return true;
 }
 
-TEST_F(Render, AKnownSceneGivesKnownPixels) {
+TEST_P(Render, AKnownSceneGivesKnownPixels) {
   // A 2 x 2 picture with four colours, drawn 1:1.
   Bitmap four(2, 2);
   four.pixels = {RED, GREEN, BLUE, WHITE};
@@ -126,7 +145,7 @@ TEST_F(Render, AKnownSceneGivesKnownPixels) {
   }
 }
 
-TEST_F(Render, DrawsIntoTheViewportOnlyAndHidesWithTheLayer) {
+TEST_P(Render, DrawsIntoTheViewportOnlyAndHidesWithTheLayer) {
   stage.setViewport({10, 10, 20, 20});
   stage.setStageSize(10, 10);  // drawn at twice its logical size
   add(Texture::solid(10, 10, RED), 0, 0);
@@ -142,7 +161,7 @@ TEST_F(Render, DrawsIntoTheViewportOnlyAndHidesWithTheLayer) {
   EXPECT_EQ(b.at(25, 25), BLACK);
 }
 
-TEST_F(Render, ReadbackGivesTheStageAsPremultipliedPixelsEvenWhenHidden) {
+TEST_P(Render, ReadbackGivesTheStageAsPremultipliedPixelsEvenWhenHidden) {
   stage.setViewport({5, 5, 20, 10});
   stage.setStageSize(20, 10);
   add(Texture::solid(4, 4, RED), 0, 0);
@@ -162,15 +181,15 @@ TEST_F(Render, ReadbackGivesTheStageAsPremultipliedPixelsEvenWhenHidden) {
   EXPECT_EQ(frame().at(6, 6), RED);
 }
 
-TEST_F(Render, ASteadyFrameAllocatesNothing) {
+TEST_P(Render, ASteadyFrameAllocatesNothing) {
   ASSERT_TRUE(rt::testing::allocCounterLinked());
   auto layer = std::make_shared<Container>();
   stage.root()->addChild(layer);
-  auto atlas = rt::gpu::TextureAtlas::fromTexture(
-      Texture::fromBitmap(Bitmap(16, 16, 0x80FFFFFF)),
-      "<atlas><texture name='a' x='0' y='0' width='8' height='8'/>"
-      "<texture name='b' x='8' y='8' width='8' height='8'/></atlas>",
-      "s.xml");
+  auto atlas =
+      rt::gpu::TextureAtlas::fromTexture(Texture::fromBitmap(Bitmap(16, 16, 0x80FFFFFF)),
+                                         "<atlas><texture name='a' x='0' y='0' width='8' height='8'/>"
+                                         "<texture name='b' x='8' y='8' width='8' height='8'/></atlas>",
+                                         "s.xml");
   for (int i = 0; i < 200; ++i) {
     auto img = add(atlas->texture(i % 3 ? "a" : "b"), i % 37, i % 23, layer);
     img->setRotation(i * 0.1);
@@ -184,7 +203,7 @@ TEST_F(Render, ASteadyFrameAllocatesNothing) {
   EXPECT_EQ(counter.count(), 0u);
 }
 
-TEST_F(Render, UploadsGoWithTheirPictureOrWithTheRenderer) {
+TEST_P(Render, UploadsGoWithTheirPictureOrWithTheRenderer) {
   auto keep = Texture::fromBitmap(Bitmap(4, 4, RED));
   auto drop = Texture::fromBitmap(Bitmap(4, 4, GREEN));
   add(Texture::solid(4, 4, BLUE), 20, 0);  // solid colours need no upload
@@ -196,10 +215,149 @@ TEST_F(Render, UploadsGoWithTheirPictureOrWithTheRenderer) {
   drop->dispose();
   EXPECT_EQ(renderer->uploads(), 1u);
   // The picture outlives this renderer and is uploaded again by the next one.
-  renderer = std::make_unique<rt::gpu::Renderer>(sdl);
+  renderer = makeRenderer();
   EXPECT_EQ(keep->data()->upload(), nullptr);
   EXPECT_EQ(frame().at(1, 1), RED);
   EXPECT_EQ(renderer->uploads(), 1u);
 }
+
+// A smooth, opaque 12 x 8 picture: red grows to the right, green downwards.
+std::uint32_t gradientAt(double x, double y) {
+  auto level = [](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
+  x = std::clamp(x, 0.0, 11.0);
+  y = std::clamp(y, 0.0, 7.0);
+  return 0xFF000000u | level(20 + 18 * x) << 16 | level(30 + 25 * y) << 8 | 0x80u;
+}
+
+// A picture of w x h pixels whose pixel (i, j) is at(i, j).
+template <typename F>
+std::shared_ptr<Texture> pictureOf(int w, int h, F at) {
+  Bitmap b(w, h);
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) b.at(i, j) = at(i, j);
+  return Texture::fromBitmap(std::move(b));
+}
+
+// Pixels with a channel more than `tolerance` apart.
+int differing(const Bitmap& a, const Bitmap& b, int tolerance) {
+  int n = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) n += near(a.pixels[i], b.pixels[i], tolerance) ? 0 : 1;
+  return n;
+}
+
+// A turned or scaled picture looks like the straight picture of what it
+// should show: the same picture turned or resampled beforehand, drawn 1:1.
+// (SDL's software renderer turns pictures a pixel off and without a filter.)
+TEST_F(Painted, TurnedAndScaledPicturesLookLikeTheStraightPictureOfTheSame) {
+  const double pi = std::numbers::pi;
+  struct Case {
+    const char* name;
+    double rotation, scale, alpha;
+    std::uint32_t tint;
+    // The reference: its size, pixels and place (top left).
+    int w, h;
+    std::uint32_t (*at)(int, int);
+    double x, y;
+    int tolerance, outliers;
+  };
+  const Case cases[] = {
+      {"a quarter turn", pi / 2, 1, 1, 0xFFFFFF, 8, 12, [](int i, int j) { return gradientAt(j, 7 - i); }, 12,
+       5, 1, 0},
+      {"a half turn", pi, 1, 1, 0xFFFFFF, 12, 8, [](int i, int j) { return gradientAt(11 - i, 7 - j); }, 8,
+       -3, 1, 0},
+      {"a whole turn, see-through and tinted", 2 * pi, 1, 0.5, 0x80FF40, 12, 8,
+       [](int i, int j) { return gradientAt(i, j); }, 20, 5, 2, 0},
+      {"twice the size", 0, 2, 1, 0xFFFFFF, 24, 16,
+       [](int i, int j) { return gradientAt((i + 0.5) / 2 - 0.5, (j + 0.5) / 2 - 0.5); }, 20, 5, 8, 24},
+      {"half the size", 0, 0.5, 1, 0xFFFFFF, 6, 4,
+       [](int i, int j) { return gradientAt(2 * i + 0.5, 2 * j + 0.5); }, 20, 5, 8, 0},
+  };
+  auto source = pictureOf(12, 8, [](int i, int j) { return gradientAt(i, j); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stage.root()->removeChildren();
+    auto turned = add(source, 20, 5);
+    turned->setRotation(c.rotation);
+    turned->setScaleX(c.scale);
+    turned->setScaleY(c.scale);
+    turned->setAlpha(c.alpha);
+    turned->setColor(c.tint);
+    const Bitmap got = frame();
+    stage.root()->removeChildren();
+    auto straight = add(pictureOf(c.w, c.h, c.at), c.x, c.y);
+    straight->setAlpha(c.alpha);
+    straight->setColor(c.tint);
+    const Bitmap want = frame();
+    EXPECT_LE(differing(got, want, c.tolerance), c.outliers);
+    EXPECT_GE(differing(got, Bitmap(40, 30, BLACK), 0), c.w * c.h / 2);  // it is drawn
+  }
+}
+
+// Clearing the target is left out only when the first image drawn is
+// opaque, at full alpha, upright and covers the whole target.
+TEST_P(Render, OnlyAnOpaqueFirstImageOverTheWholeTargetSparesTheClear) {
+  struct Case {
+    const char* name;
+    std::function<void(Render&)> build;
+    bool covers;
+  };
+  auto soft = [] {
+    Bitmap b(40, 30, RED);
+    b.at(39, 29) = 0x80FF0000;
+    return Texture::fromBitmap(std::move(b));
+  };
+  const Case cases[] = {
+      {"an opaque picture over the stage",
+       [](Render& r) { r.add(Texture::fromBitmap(Bitmap(40, 30, RED)), 0, 0); }, true},
+      {"a larger one reaching past every edge",
+       [](Render& r) { r.add(Texture::fromBitmap(Bitmap(60, 50, RED)), -10.5, -10); }, true},
+      {"an opaque solid colour", [](Render& r) { r.add(Texture::solid(40, 30, BLUE), 0, 0); }, true},
+      {"a hidden small image under it",
+       [](Render& r) {
+         r.add(Texture::solid(4, 4, BLUE), 0, 0)->setVisible(false);
+         r.add(Texture::solid(40, 30, BLUE), 0, 0);
+       },
+       true},
+      {"one pixel short", [](Render& r) { r.add(Texture::fromBitmap(Bitmap(40, 30, RED)), 0.5, 0); }, false},
+      {"one soft pixel", [soft](Render& r) { r.add(soft(), 0, 0); }, false},
+      {"not at full alpha", [](Render& r) { r.add(Texture::solid(40, 30, BLUE), 0, 0)->setAlpha(0.99); },
+       false},
+      {"a see-through colour", [](Render& r) { r.add(Texture::solid(40, 30, 0xF00000FF), 0, 0); }, false},
+      {"turned a little", [](Render& r) { r.add(Texture::solid(80, 80, BLUE), -20, -20)->setRotation(0.01); },
+       false},
+      {"a small image drawn first",
+       [](Render& r) {
+         r.add(Texture::solid(4, 4, RED), 0, 0);
+         r.add(Texture::solid(40, 30, BLUE), 0, 0);
+       },
+       false},
+      {"a viewport inside the target",
+       [](Render& r) {
+         r.stage.setViewport({0, 0, 40, 20});
+         r.add(Texture::solid(40, 30, BLUE), 0, 0);
+       },
+       false},
+      {"a hidden stage",
+       [](Render& r) {
+         r.add(Texture::solid(40, 30, BLUE), 0, 0);
+         r.stage.hide();
+       },
+       false},
+      {"nothing", [](Render&) {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stage.root()->removeChildren();
+    stage.setViewport({0, 0, 40, 30});
+    stage.show();
+    c.build(*this);
+    EXPECT_EQ(renderer->coversOpaquely(stage, 40, 30), c.covers);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SdlAndPainter, Render, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? "painted" : "sdl";
+                         });
 
 }  // namespace
