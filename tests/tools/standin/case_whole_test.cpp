@@ -34,6 +34,7 @@ TEST_F(WholeCase, fromTheTitleThroughFourChaptersAndTheEndingBackToTheTitle) {
   ASSERT_TRUE(chapterThreeClues());
   ASSERT_TRUE(chapterThreeTalks());
   ASSERT_TRUE(checkTheSlotAtTheTitle(4, "chapter 3 done"));
+  ASSERT_TRUE(offThePath());
   ASSERT_TRUE(theEnding());
 
   // The title again: the finished case's slot drawn, continued, then
