@@ -33,6 +33,7 @@
 #include "game/zm_areas.h"
 #include "game/zm_clues.h"
 #include "tests/tools/standin/case_script.h"
+#include "tests/tools/standin/chapter_two_steps.h"
 #include "tests/tools/standin/off_path_steps.h"
 #include "tests/tools/standin/small_puzzle_play.h"
 #include "tools/standin/fact_table.h"
@@ -64,32 +65,11 @@ std::shared_ptr<Area> areaOnTop(CaseScript& s) {
   return nullptr;
 }
 
-// Until the area is on top at rest: a clue page its story check opens is
-// left by its back button, a deduction it opens solved; anything else is
-// waited out a few times.
-bool settleIn(CaseScript& s, const std::shared_ptr<Area>& area, const std::string& step) {
-  for (int round = 0; round < 6; ++round) {
-    if (!s.play->waitUntil(step + ": at rest", [&] { return s.play->settled(); })) return false;
-    s.play->wait(10);
-    if (!s.play->settled()) continue;
-    const auto top = s.play->top();
-    if (top == area->screen) return true;
-    if (top == GameScreens::CLUE()) {
-      s.play->shot(step + ": a clue's page");
-      if (!s.play->tap("backButton")) return false;
-    } else if (top == GameScreens::MIND()) {
-      if (!s.solveDeduction(step)) return false;
-    }
-  }
-  EXPECT_EQ(s.play->top(), area->screen) << step << ": the area at rest";
-  return s.play->settled() && s.play->top() == area->screen;
-}
-
 // From a main area to the area of that id by the map, unless it is on top.
 bool goTo(CaseScript& s, std::uint32_t id) {
   const auto area = place(id);
   if (s.play->top() == area->screen) return true;
-  return s.travelTo(id) == area && settleIn(s, area, "by map to " + area->name);
+  return s.travelTo(id) == area && settleOn(s, area->screen, "by map to " + area->name);
 }
 
 // The hotspot of that one page of the area on top, read until it hands
@@ -104,12 +84,12 @@ bool openFromItsPage(CaseScript& s, std::uint32_t areaID, std::uint32_t page, st
 }
 
 // The close-up of that id on top: once at rest, its back button, to the
-// area of that id at rest (its arrival shows the page of a clue the
-// close-up found).
+// area of that id at rest (settleOn, chapter_two_steps.h: its arrival shows
+// the page of a clue the close-up found).
 bool backFromTheCloseup(CaseScript& s, std::uint32_t closeupID, std::uint32_t areaID) {
   const auto closeup = place(closeupID), area = place(areaID);
-  if (!settleIn(s, closeup, closeup->name) || !s.play->tap("backButton")) return false;
-  if (!settleIn(s, area, "back in " + area->name)) return false;
+  if (!settleOn(s, closeup->screen, closeup->name) || !s.play->tap("backButton")) return false;
+  if (!settleOn(s, area->screen, "back in " + area->name)) return false;
   s.play->shot("back in " + area->name);
   return true;
 }
@@ -220,14 +200,15 @@ bool theFilmFootage(CaseScript& s) {
   if (!goTo(s, clearing->id)) return false;
   EXPECT_EQ(s.examine(clearing->id, {page}, "the film footage"), std::vector<std::uint32_t>{page});
   EXPECT_TRUE(GameData::clueList->byID(ZMClues::ID_FILM_FOOTAGE)->hasFound) << "the film footage found";
-  return settleIn(s, clearing, "the film footage's page");
+  return settleOn(s, clearing->screen, "the film footage's page");
 }
 
 // The woods' footprint puzzle, solved (small_puzzle_play.h); the woods.
 bool theFootprints(CaseScript& s) {
   return goTo(s, A::ID_AREA_G_Woods) &&
          openFromItsPage(s, A::ID_AREA_G_Woods, kFootprintPage, A::ID_MINIGAME_Footprint) &&
-         SmallPuzzlePlay{*s.play}.placeTheFootprints() && settleIn(s, place(A::ID_AREA_G_Woods), "the woods");
+         SmallPuzzlePlay{*s.play}.placeTheFootprints() &&
+         settleOn(s, place(A::ID_AREA_G_Woods)->screen, "the woods");
 }
 
 }  // namespace
@@ -254,7 +235,7 @@ TEST_F(CaseScript, offThePathBrowsesTheCaseFileReadsTheDeskAndPosterAndPlacesThe
   play->type("pimbrule");
   const auto entrance = place(A::ID_AREA_B_Entrance);
   ASSERT_TRUE(walkTo(entrance->name));
-  ASSERT_TRUE(settleIn(*this, entrance, "the entrance"));
+  ASSERT_TRUE(settleOn(*this, entrance->screen, "the entrance"));
   // The suspects' visit to the clearing, long done in the case: their
   // remark comes 2 s after the first arrival there.
   const auto clearing = place(A::ID_AREA_E_Clearing);
