@@ -23,34 +23,18 @@ const std::vector<UnusedFile>& unusedFiles() {
        "draws"},
       {"audio/walking/",
        "the walk sound of a way the case does not walk (it takes the map or the other way round)"},
-      {"audio/minigames/",
-       "a puzzle's sounds picked at random from a set, or played only on a miss or on the film clue's "
-       "buttons"},
+      {"audio/minigames/", "a puzzle's sounds picked at random from a set, or played only on a miss"},
       {"audio/music/Track 01 - Intro Animation.mp3",
        "the music table names it, but no screen of the case plays it"},
-      {"assets-vid-flv/Ropebridge Cutscene.flv",
-       "the bridge crossed from the cafe's side: the case crosses it first from the woods (the flipped "
-       "video)"},
-      {"audio/sfx/click 6.mp3", "the case file opened: the case's path never needs it"},
-      {"audio/sfx/examine4.mp3", "one of the examine taps' sounds, picked at random"},
-      {"audio/sfx/page turn 1.mp3",
-       "a page of the case file's lists turned: the case's path never opens them"},
-      {"audio/sfx/page turn 2.mp3",
-       "a page of the case file's lists turned: the case's path never opens them"},
+      {"audio/sfx/examine4.mp3",
+       "the fourth of the examine taps' sounds, which take turns on each area's screen from its build: the "
+       "case taps no screen's hotspots four times in one build"},
       {"audio/menus/chars/",
-       "a character's line on the case file's profile page: the case's path never opens it"},
-      {"movies/menus/MainMenuGraphic.json", "the case file's main page: the case's path never opens it"},
-      {"movies/menus/ProfileGraphic.json", "the case file's profile page: the case's path never opens it"},
-      {"movies/menus/AreaNotesGraphic.json", "the case file's notes page: the case's path never opens it"},
-      {"audio/closeups/desk/", "the office's desk close-up, off the case's path"},
-      {"img/areas/desk/", "the office's desk close-up, off the case's path"},
-      {"movies/centralboxes/CentralBoxCloseupDesk.json", "the office's desk close-up, off the case's path"},
-      {"img/areas/poster/", "the museum's poster close-up, off the case's path"},
-      {"movies/centralboxes/CentralBoxCloseupPoster.json",
-       "the museum's poster close-up, off the case's path"},
-      {"img/areas/footprint/", "the woods' footprint puzzle, off the case's path"},
-      {"movies/centralboxes/CentralBoxMinigameFootprint.json",
-       "the woods' footprint puzzle, off the case's path"},
+       "the detective's remark on a fact marked or unmarked on a profile page, picked at random from the "
+       "marked or the unmarked set: a run hears only those it draws"},
+      {"audio/closeups/desk/",
+       "one of the desk's paper sounds, picked at random as a paper is put down: a run hears only those it "
+       "draws"},
   };
   return list;
 }

@@ -13,6 +13,9 @@
 //   chapterThreeClues()      case_chapter_three.cpp  chapter 3       the chemistry and every
 //                                                                    clue shown, a main area
 //   chapterThreeTalks()      case_challenges.cpp     the above       chapter 4, a main area
+//   offThePath()             case_off_path.cpp       chapter 4, the  the woods: the desk,
+//                                                    above           poster, film, footprints,
+//                                                                    case file; slot 2's bridge
 //   theEnding()              case_ending.cpp         chapter 4       the title
 //
 // Every step starts and ends with a main area on top and settled (the
@@ -53,6 +56,7 @@ class CaseScript : public PlaythroughScript {
   bool chapterTwo();
   bool chapterThreeClues();
   bool chapterThreeTalks();
+  bool offThePath();
   bool theEnding();
 };
 

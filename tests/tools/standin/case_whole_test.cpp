@@ -1,7 +1,10 @@
 // The whole case, as one player plays it, on the stand-in pack: the title,
 // a new game, the opening, the four chapters with every puzzle, close-up,
-// conversation, challenge game and deduction the case needs, the ending and
-// the title again; then the slot saved on the way continued and deleted.
+// conversation, challenge game and deduction the case needs, what its path
+// passes by (offThePath: a close-up, puzzle or page off the path, the case
+// file, and a second game in slot 2 for the bridge's other video), the
+// ending and the title again; then the slot saved on the way continued and
+// deleted.
 // At each chapter's end the slot is checked at the title as it draws it and
 // as the store's file holds it, and continued from there. Every step leaves
 // a picture under build/shots/<test>/, and all of them together one contact
@@ -34,6 +37,7 @@ TEST_F(WholeCase, fromTheTitleThroughFourChaptersAndTheEndingBackToTheTitle) {
   ASSERT_TRUE(chapterThreeClues());
   ASSERT_TRUE(chapterThreeTalks());
   ASSERT_TRUE(checkTheSlotAtTheTitle(4, "chapter 3 done"));
+  ASSERT_TRUE(offThePath());
   ASSERT_TRUE(theEnding());
 
   // The title again: the finished case's slot drawn, continued, then

@@ -20,43 +20,25 @@
 #include "game/zm_chars.h"
 #include "game/zm_clues.h"
 #include "game/zm_minds.h"
+#include "tests/tools/standin/off_path_steps.h"
 #include "tests/tools/standin/playthrough_script.h"
 
 namespace {
 
 using namespace zmtest;
-using rt::display::MovieClip;
 
 class CasefileScript : public PlaythroughScript {
  protected:
-  // Taps what the path names and waits for the screen it opens, then for
-  // the browse buttons' fade; the picture shows the screen at rest.
+  // The case file's steps, shared with the other scripts.
   template <class Screen>
   std::shared_ptr<Screen> open(std::string_view path, const std::string& step) {
-    if (!play->tap(path)) return nullptr;
-    auto screen = play->waitForScreen<Screen>();
-    if (!screen) return nullptr;
-    play->wait(20);
-    play->shot(step);
-    return screen;
+    return CaseFileSteps{*play}.open<Screen>(path, step);
   }
-  // The menu's back button, and the screen it goes back to.
   bool back(const std::shared_ptr<AbstractScreen>& to, const std::string& step) {
-    if (!play->tap("backButton") || !play->waitForScreen(to)) return false;
-    play->wait(20);
-    play->shot(step);
-    return true;
+    return CaseFileSteps{*play}.back(to, step);
   }
-  bool backTo(const std::shared_ptr<AbstractScreen>& to) {
-    return play->tap("backButton") && play->waitForScreen(to);
-  }
-
-  // The frame a shown clip of the vector list stops at; 0 when there is
-  // none, or it is not shown.
-  int frameOf(std::string_view path) const {
-    auto clip = std::dynamic_pointer_cast<MovieClip>(play->vectorObject(path));
-    return clip ? clip->currentFrame() : 0;
-  }
+  bool backTo(const std::shared_ptr<AbstractScreen>& to) { return CaseFileSteps{*play}.backTo(to); }
+  int frameOf(std::string_view path) const { return CaseFileSteps{*play}.frameOf(path); }
 
   // A fact flag of a character's saved row (rows by id).
   static bool savedFlag(const SaveData& slot, std::uint32_t charID, std::string_view field,

@@ -16,14 +16,13 @@
 #include "framework/screens/minds/minds_screen.h"
 #include "framework/screens/video/video_screen.h"
 #include "game/screens/closeups/closeup_screens.h"
-#include "game/screens/clues/film_footage_clue.h"
 #include "game/screens/minigames/sound_minigame.h"
 #include "game/zm_areas.h"
 #include "game/zm_clues.h"
-#include "runtime/display/movie_clip.h"
 #include "tests/tools/standin/chapter_one_steps.h"
 #include "tests/tools/standin/chapter_two_steps.h"
 #include "tests/tools/standin/ending_steps.h"
+#include "tests/tools/standin/off_path_steps.h"
 #include "tests/tools/standin/playthrough_script.h"
 #include "tools/standin/closeup_art.h"
 
@@ -46,14 +45,6 @@ class CloseupsPlaythrough : public PlaythroughScript {
     play->wait(10);
     play->shot(step);
     return screen;
-  }
-  // The examine box's next button `times` times, a picture after each.
-  bool next(int times, const std::string& step) { return ending_steps::nextPages(*play, times, step); }
-  // Frames until the box has closed and touch is back.
-  void afterTheBox() { play->wait(8); }
-  int frameOf(std::string_view path) const {
-    auto clip = std::dynamic_pointer_cast<rt::display::MovieClip>(play->vectorObject(path));
-    return clip ? clip->currentFrame() : 0;
   }
   // Back buttons until an area screen is on top (none: it is already).
   bool backToAnArea() {
@@ -82,18 +73,7 @@ TEST_F(CloseupsPlaythrough, cartDeskFilmCluePhotoAndSoundPuzzle) {
   // letter read.
   const auto desk = openFromTheArea(ZMAreas::ID_CLOSEUP_Desk, "desk: pages 1 and 2");
   ASSERT_TRUE(desk);
-  ASSERT_TRUE(next(2, "desk entry page"));
-  afterTheBox();
-  for (int n : {4, 1}) {
-    ASSERT_TRUE(play->drag(DeskCloseup::paperPath(n), rt::Point{-300 + 120.0 * n, 280}, 6));
-    play->wait(3);
-    play->shot("paper " + std::to_string(n) + " pushed aside");
-  }
-  ASSERT_TRUE(play->tap("letter"));
-  play->wait(3);
-  play->shot("the letter: page 3");
-  ASSERT_TRUE(next(8, "letter page"));
-  afterTheBox();
+  ASSERT_TRUE(CloseupSteps{*play}.readTheDesk());
   EXPECT_EQ(play->top(), desk);
 
   // ---- The film clue from the case file (the clearing's page 4 finds it:
@@ -110,13 +90,7 @@ TEST_F(CloseupsPlaythrough, cartDeskFilmCluePhotoAndSoundPuzzle) {
   ASSERT_TRUE(play->waitForScreen<MenuClueScreen>());
   play->wait(20);
   play->shot("film footage: frame 1");
-  EXPECT_EQ(frameOf(FilmFootageClue::kTimeline), FilmFootageClue::kFirstFrame);
-  for (const char* button : {"thudBtn", "outcry1Btn", "clang2Btn"}) {
-    ASSERT_TRUE(play->tap(button));
-    play->wait(3);
-    play->shot(std::string("film: ") + button);
-    EXPECT_EQ(frameOf(FilmFootageClue::kTimeline), FilmFootageClue::soundOf(button)->frame);
-  }
+  ASSERT_TRUE(CaseFileSteps{*play}.playTheFilm());
 
   // ---- The sound puzzle, pushed over the Dock as the ending pushes it.
   ASSERT_TRUE(backToAnArea());

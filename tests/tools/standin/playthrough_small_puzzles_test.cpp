@@ -48,17 +48,7 @@ TEST_F(SmallPuzzlesPlaythrough, lockpickReedsKeyFootprintAndBinSolvedFromTheirAr
   // The footprints in the woods: each print onto its outline.
   for (const char* name : {"areaE", "areaF", "areaG"}) ASSERT_TRUE(walkTo(name)) << name;
   ASSERT_TRUE(puzzles.open(ZMAreas::ID_MINIGAME_Footprint));
-  ASSERT_TRUE(puzzles.readBox("footprint instructions"));
-  play->shot("footprints shuffled");
-  for (int n : FootprintMinigame::kPrints)
-    ASSERT_TRUE(play->drag(FootprintMinigame::piecePath(n), "place" + std::to_string(n))) << n;
-  play->wait(3);
-  play->shot("footprints in place");
-  EXPECT_TRUE(GameData::areaList->byID(ZMAreas::ID_MINIGAME_Footprint)->hasSolved);
-  ASSERT_TRUE(puzzles.readBox("footprint solved"));
-  ASSERT_TRUE(play->waitForScreen(SmallPuzzlePlay::screenOf(ZMAreas::ID_AREA_G_Woods)));
-  play->wait(10);
-  play->shot("woods again");
+  ASSERT_TRUE(puzzles.placeTheFootprints());
 
   // The bin in the cafe.
   for (const char* name : {"areaH", "areaI"}) ASSERT_TRUE(walkTo(name)) << name;

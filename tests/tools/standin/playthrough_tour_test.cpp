@@ -21,6 +21,7 @@
 #include "game/zm_areas.h"
 #include "game/zm_chars.h"
 #include "game/zm_clues.h"
+#include "tests/tools/standin/off_path_steps.h"
 #include "tests/tools/standin/playthrough_script.h"
 
 namespace {
@@ -64,18 +65,8 @@ class TourPlaythrough : public PlaythroughScript {
       return play->settled() && std::dynamic_pointer_cast<AreaScreen>(play->top()) != nullptr;
     });
   }
-  // A video screen on top playing `name`, waited out (the stand-in pack has
-  // no file for it, so it ends by itself), then `next` on top.
   bool videoThenArea(const std::string& name, const std::shared_ptr<Area>& next, const std::string& step) {
-    const auto video = play->waitForScreen<VideoScreen>();
-    if (!video) return false;
-    EXPECT_EQ(video->videoPath(), VideoScreen::videoSource + name + VideoScreen::videoExtension);
-    play->wait(10);
-    play->shot(step);
-    if (!play->waitForScreen(next->screen, 300)) return false;
-    play->wait(10);
-    play->shot(next->name);
-    return true;
+    return zmtest::videoThenArea(*play, name, next, step);
   }
 };
 
@@ -197,18 +188,7 @@ TEST_F(TourPlaythrough, everyMainAreaWithItsBlockedWaysLocksAndOneBridgeVideoPer
 
   // A second game, in slot 2: the bridge first crossed from the cafe plays
   // the other video.
-  ASSERT_TRUE(quitToTheTitle("slot 2"));
-  ASSERT_TRUE(newGameToTheDock(2));
-  EXPECT_FALSE(area(A::ID_AREA_H_Bridge)->hasFound) << "the tables built anew";
-  ASSERT_TRUE(toTheClearing());
-  ASSERT_TRUE(walkTo(area(A::ID_AREA_D_Protest)->name));
-  EXPECT_TRUE(shown(ZMChars::ID_ECHO)) << "Echo is back once the note is found";
-  ASSERT_TRUE(walkTo(area(A::ID_AREA_C_Crossroads)->name));
-  ASSERT_TRUE(walkTo(area(A::ID_AREA_J_Giftshop)->name));
-  ASSERT_TRUE(walkTo(area(A::ID_AREA_I_Cafe)->name));
-  ASSERT_TRUE(tryToWalkTo(area(A::ID_AREA_H_Bridge)->name));
-  ASSERT_TRUE(
-      videoThenArea(AreaICafe::kBridgeVideo, area(A::ID_AREA_H_Bridge), "the bridge video from the cafe"));
+  ASSERT_TRUE(toTheBridgeFromTheCafeInANewGame(*this, 2));
 }
 
 }  // namespace

@@ -54,6 +54,24 @@ struct SmallPuzzlePlay {
     return true;
   }
 
+  // The footprint puzzle on top (the woods' page 6 opened it): its
+  // instructions read, each print dragged onto its place, its win pages
+  // read; the woods come back.
+  bool placeTheFootprints() {
+    using F = FootprintMinigame;
+    if (!readBox("footprint instructions")) return false;
+    play.shot("footprints shuffled");
+    for (int n : F::kPrints)
+      if (!play.drag(F::piecePath(n), "place" + std::to_string(n))) return false;
+    play.wait(3);
+    play.shot("footprints in place");
+    EXPECT_TRUE(GameData::areaList->byID(ZMAreas::ID_MINIGAME_Footprint)->hasSolved);
+    if (!readBox("footprint solved") || !play.waitForScreen(screenOf(ZMAreas::ID_AREA_G_Woods))) return false;
+    play.wait(10);
+    play.shot("woods again");
+    return true;
+  }
+
   // The bin from the cafe: opened, then cleared (below).
   bool solveBin() { return open(ZMAreas::ID_MINIGAME_Bin) && clearTheBin(); }
   // The bin on top: the rubbish dragged from the top of the pile out to a
