@@ -7,6 +7,8 @@
 //   closeCaseStage(stage);                // in its destructor
 #include <memory>
 
+#include "framework/screens/area/area_screen.h"
+#include "framework/screens/area/central_box.h"
 #include "game/zm_environment.h"
 #include "game/zm_music.h"
 #include "game/zm_sfx.h"
@@ -16,6 +18,15 @@
 #include "tests/support/area_fixtures.h"
 
 namespace zmtest {
+
+// An area screen's layers and examine box (its own, protected), read as a
+// subclass may.
+struct ScreenParts : AreaScreen {
+  static std::shared_ptr<VrimPlayer> game(AreaScreen& s) { return s.*(&ScreenParts::_gamePlayer); }
+  static std::shared_ptr<VrimPlayer> back(AreaScreen& s) { return s.*(&ScreenParts::_backPlayer); }
+  static std::shared_ptr<VrimPlayer> menu(AreaScreen& s) { return s.*(&ScreenParts::_menuPlayer); }
+  static std::shared_ptr<CentralBox> box(AreaScreen& s) { return s.*(&ScreenParts::_examineBox); }
+};
 
 // The statics a screen of the pack reads set afresh (display services,
 // stage scaling, Vrim controllers, the area screens' statics, the game's

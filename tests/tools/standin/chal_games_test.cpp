@@ -39,13 +39,6 @@ using namespace zmtest;
 
 // ---- The fixture --------------------------------------------------------------
 
-struct Parts : AreaScreen {
-  static std::shared_ptr<VrimPlayer> game(AreaScreen& s) { return s.*(&Parts::_gamePlayer); }
-  static std::shared_ptr<VrimPlayer> back(AreaScreen& s) { return s.*(&Parts::_backPlayer); }
-  static std::shared_ptr<VrimPlayer> menu(AreaScreen& s) { return s.*(&Parts::_menuPlayer); }
-  static std::shared_ptr<CentralBox> box(AreaScreen& s) { return s.*(&Parts::_examineBox); }
-};
-
 class ChalGames : public StandinFixture, public PointerSteps {
  public:
   rt::app::HeadlessDriver& pointerDriver() override { return stage->driver; }
@@ -92,18 +85,18 @@ class ChalGames : public StandinFixture, public PointerSteps {
   }
 
   VrimPlayer& layer() {
-    auto l = Parts::game(*game);
+    auto l = ScreenParts::game(*game);
     EXPECT_TRUE(l) << "the game layer";
     return *l;
   }
-  std::int32_t frameOf(const std::string& path) { return Parts::game(*game)->getCurrentFrame(path); }
+  std::int32_t frameOf(const std::string& path) { return ScreenParts::game(*game)->getCurrentFrame(path); }
   std::uint32_t page() {
-    const auto box = Parts::box(*game);
+    const auto box = ScreenParts::box(*game);
     return box && box->isOpen() ? box->currentPage() : 0;
   }
   void nextPage() {
     ASSERT_NE(page(), 0u) << "no box open";
-    Parts::box(*game)->nextFrame();
+    ScreenParts::box(*game)->nextFrame();
     runFrames(5);
   }
   void readAllPages() {
@@ -112,7 +105,7 @@ class ChalGames : public StandinFixture, public PointerSteps {
   }
 
   std::shared_ptr<rt::gpu::Image> image(const std::string& path) {
-    const auto l = Parts::game(*game);
+    const auto l = ScreenParts::game(*game);
     if (!l) return nullptr;
     if (auto img = l->getImage(path)) return img;
     return l->getImage(path + ".up");
@@ -134,7 +127,7 @@ class ChalGames : public StandinFixture, public PointerSteps {
   void dropOn(const std::string& path, rt::Point at) { drag(middleOf(path), at); }
   // The menu bar's back button.
   void back() {
-    const auto button = Parts::menu(*game)->getImage("backButton.up");
+    const auto button = ScreenParts::menu(*game)->getImage("backButton.up");
     ASSERT_TRUE(button);
     const auto b = button->bounds(nullptr);
     const rt::Point design = stage->driver.designToStage({0, 0});
@@ -328,7 +321,7 @@ TEST_F(ChalGames, sallyToyWoundMoreThanNinetyFramesWalksOffAndEndsShorterHoldsAd
   runFrames(1);
   EXPECT_FALSE(sally.winding()) << "the ninety-first frame winds it";
   EXPECT_EQ(frameOf(S::kBoggyInner), S::kWoundFrame);
-  EXPECT_EQ(Parts::back(*game)->getCurrentFrame(S::kInstructions), S::kInstructionsWound);
+  EXPECT_EQ(ScreenParts::back(*game)->getCurrentFrame(S::kInstructions), S::kInstructionsWound);
   release({0, 0});
   EXPECT_EQ(frameOf(S::kBoggy), S::kWalkingFrame);
   EXPECT_TRUE(reports.empty()) << "the game waits for the walk to end";

@@ -37,13 +37,6 @@ using namespace zmtest;
 
 // ---- The fixture --------------------------------------------------------------
 
-// The screen's protected parts, read as a subclass may.
-struct Parts : AreaScreen {
-  static std::shared_ptr<VrimPlayer> game(AreaScreen& s) { return s.*(&Parts::_gamePlayer); }
-  static std::shared_ptr<VrimPlayer> menu(AreaScreen& s) { return s.*(&Parts::_menuPlayer); }
-  static std::shared_ptr<CentralBox> box(AreaScreen& s) { return s.*(&Parts::_examineBox); }
-};
-
 class SmallPuzzles : public StandinFixture, public PointerSteps {
  public:
   rt::app::HeadlessDriver& pointerDriver() override { return stage->driver; }
@@ -94,14 +87,14 @@ class SmallPuzzles : public StandinFixture, public PointerSteps {
   // The puzzle's box: the page shown (0 when closed).
   std::uint32_t page() {
     auto* s = dynamic_cast<AreaScreen*>(top().get());
-    const auto box = s ? Parts::box(*s) : nullptr;
+    const auto box = s ? ScreenParts::box(*s) : nullptr;
     return box ? box->currentPage() : 0;
   }
   // Moves on from the page shown; the frames after it (touch back 100 ms on).
   void nextPage() {
     auto* s = dynamic_cast<AreaScreen*>(top().get());
-    ASSERT_TRUE(s && Parts::box(*s) && Parts::box(*s)->isOpen()) << "no box open";
-    Parts::box(*s)->nextFrame();
+    ASSERT_TRUE(s && ScreenParts::box(*s) && ScreenParts::box(*s)->isOpen()) << "no box open";
+    ScreenParts::box(*s)->nextFrame();
     runFrames(5);
   }
   void readAllPages() {
@@ -113,7 +106,7 @@ class SmallPuzzles : public StandinFixture, public PointerSteps {
   // its up look).
   std::shared_ptr<rt::gpu::Image> image(const std::string& path) {
     auto* s = dynamic_cast<AreaScreen*>(top().get());
-    const auto layer = s ? Parts::game(*s) : nullptr;
+    const auto layer = s ? ScreenParts::game(*s) : nullptr;
     if (!layer) return nullptr;
     if (auto img = layer->getImage(path)) return img;
     return layer->getImage(path + ".up");
@@ -141,8 +134,8 @@ class SmallPuzzles : public StandinFixture, public PointerSteps {
   // The menu bar's back button: back to the parent area.
   void leave() {
     auto* s = dynamic_cast<AreaScreen*>(top().get());
-    ASSERT_TRUE(s && Parts::menu(*s));
-    const auto back = Parts::menu(*s)->getImage("backButton.up");
+    ASSERT_TRUE(s && ScreenParts::menu(*s));
+    const auto back = ScreenParts::menu(*s)->getImage("backButton.up");
     ASSERT_TRUE(back);
     const auto b = back->bounds(nullptr);
     const rt::Point window{b.x + b.width / 2, b.y + b.height / 2};
@@ -177,7 +170,7 @@ class LockpickPuzzle : public SmallPuzzles {
   using L = LockpickMinigame;
   std::int32_t vines() {
     auto* s = dynamic_cast<AreaScreen*>(top().get());
-    return s && Parts::game(*s) ? Parts::game(*s)->getCurrentFrame(L::kVines) : -1;
+    return s && ScreenParts::game(*s) ? ScreenParts::game(*s)->getCurrentFrame(L::kVines) : -1;
   }
   void tapWeed(int n) { tap(middleOf(L::weedPath(n))); }
 };
@@ -649,7 +642,7 @@ class KeyPuzzle : public SmallPuzzles {
   }
   std::int32_t holeFrame(int hole) {
     auto* s = dynamic_cast<AreaScreen*>(top().get());
-    const auto layer = s ? Parts::game(*s) : nullptr;
+    const auto layer = s ? ScreenParts::game(*s) : nullptr;
     return layer ? layer->getCurrentFrame(hole == 1 ? K::kHole1 : K::kHole2) : -1;
   }
   static std::string holeKey(const std::optional<std::string>& k) { return k ? *k : "-"; }
