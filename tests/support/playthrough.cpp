@@ -151,6 +151,11 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   headless.drawWhenRead = true;
   driver_ = std::make_unique<rt::app::HeadlessDriver>(headless, options_.clock);
   if (options_.contactSheet) sheet_ = std::make_unique<ContactSheet>(ContactSheet::Options{});
+  // The asset tree, and the cutscenes, which are played from copies under
+  // the install directory and named as the pack names them.
+  recordedRoots_ = {
+      {options_.assets.lexically_normal(), {}},
+      {(driver_->app().installDirectory() / "assets-vid-flv").lexically_normal(), "assets-vid-flv"}};
   rt::files::watchOpens([this](const fs::path& root, std::string_view relative, bool found) {
     recordOpen(root / relative, found);
   });
@@ -176,19 +181,13 @@ Playthrough::~Playthrough() {
 // ---- What the run read.
 
 void Playthrough::recordOpen(const fs::path& file, bool found) {
-  // The cutscenes are played from copies under the install directory; the
-  // pack holds them under the same folder name.
-  const fs::path videos = driver_->app().installDirectory() / "assets-vid-flv";
   const fs::path normal = file.lexically_normal();
-  std::string name;
-  for (const fs::path& root : {options_.assets, videos}) {
-    const fs::path relative = normal.lexically_relative(root.lexically_normal());
+  for (const auto& [root, asNamed] : recordedRoots_) {
+    const fs::path relative = normal.lexically_relative(root);
     if (relative.empty() || *relative.begin() == "..") continue;
-    name =
-        root == videos ? (fs::path("assets-vid-flv") / relative).generic_string() : relative.generic_string();
-    break;
+    (found ? assetsRead_ : assetsMissed_).insert((asNamed / relative).generic_string());
+    return;
   }
-  if (!name.empty()) (found ? assetsRead_ : assetsMissed_).insert(name);
 }
 
 // ---- Time.

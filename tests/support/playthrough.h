@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "framework/data/areas/area_examine_data.h"
@@ -193,6 +194,8 @@ class Playthrough {
   std::unique_ptr<ScratchStore> store_;
   int shotCount_ = 0;
   std::set<std::string> assetsRead_, assetsMissed_;
+  // Where recorded files lie, each with the folder its files are named in.
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> recordedRoots_;
   std::unique_ptr<ContactSheet> sheet_;
   std::unique_ptr<rt::app::HeadlessDriver> driver_;
   std::unique_ptr<rt::app::ExpansionFiles> files_;
