@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/scratch_pack.h"
 #include "framework/data/game_data.h"
 #include "framework/screens/area/area_screen.h"
 #include "game/zm_areas.h"
@@ -29,18 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_EnterArea(benchmark::State& state) {
-  const rt::TraceSink previous = rt::setTraceSink([](std::string_view) {});
-  const fs::path dir = fs::temp_directory_path() / ("zm-standin-bench-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
   // The museum's files only.
-  std::shared_ptr<Area> museum;
-  {
-    standin::Pack pack(dir);
-    for (const auto& place : pack.places()) {
-      if (place.area->id == ZMAreas::ID_AREA_N_Museum) standin::writeArea(pack, place);
-    }
-  }
-  AssetManager::setAssetSource(std::make_shared<FileAssetSource>(dir.string() + "/", false));
+  const ScratchPack pack("zm-standin-bench", {ZMAreas::ID_AREA_N_Museum});
   {
     zmtest::AreaStage stage(1024, 683);
     auto areas = std::make_shared<ZMAreas>();
@@ -64,15 +55,7 @@ void BM_EnterArea(benchmark::State& state) {
       swap(empty);
       state.ResumeTiming();
     }
-    GameData::reset();
-    ZMAreas::resetStatics();
   }
-  AssetManager::setAssetSource(nullptr);
-  AreaScreen::resetStatics();
-  VrimPlayerController::reset();
-  Audio::reset();
-  fs::remove_all(dir);
-  rt::setTraceSink(previous);
 }
 BENCHMARK(BM_EnterArea)->Unit(benchmark::kMillisecond);
 

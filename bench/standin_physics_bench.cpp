@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/scratch_pack.h"
 #include "framework/data/game_data.h"
 #include "game/screens/minigames/door_minigame.h"
 #include "game/screens/minigames/gate_minigame.h"
@@ -46,31 +47,10 @@ struct DoorWorld : DoorMinigame {
 // screen running, its world past its first 68 steps.
 class Puzzles {
  public:
-  Puzzles() : previous_(rt::setTraceSink([](std::string_view) {})) {
-    fs::remove_all(dir_);
-    {
-      standin::Pack pack(dir_);
-      for (const auto& place : pack.places()) {
-        if (place.area->id == ZMAreas::ID_MINIGAME_Gate || place.area->id == ZMAreas::ID_MINIGAME_Door)
-          standin::writeArea(pack, place);
-      }
-      standin::writePhysicsPuzzles(pack);
-    }
-    AssetManager::setAssetSource(std::make_shared<FileAssetSource>(dir_.string() + "/", false));
+  Puzzles() {
     stage = std::make_unique<zmtest::AreaStage>(1024, 683);
     areas = std::make_shared<ZMAreas>();
     GameData::areaList = areas;
-  }
-  ~Puzzles() {
-    stage.reset();
-    GameData::reset();
-    ZMAreas::resetStatics();
-    AssetManager::setAssetSource(nullptr);
-    AreaScreen::resetStatics();
-    VrimPlayerController::reset();
-    Audio::reset();
-    fs::remove_all(dir_);
-    rt::setTraceSink(previous_);
   }
   template <class Screen>
   std::shared_ptr<Screen> open(std::uint32_t id) {
@@ -80,12 +60,12 @@ class Puzzles {
     return screen->isRunning ? screen : nullptr;
   }
 
+  // The pack goes last, after the stage.
+  ScratchPack pack{"zm-physics-bench",
+                   {ZMAreas::ID_MINIGAME_Gate, ZMAreas::ID_MINIGAME_Door},
+                   [](standin::Pack& p) { standin::writePhysicsPuzzles(p); }};
   std::unique_ptr<zmtest::AreaStage> stage;
   std::shared_ptr<ZMAreas> areas;
-
- private:
-  rt::TraceSink previous_;
-  fs::path dir_ = fs::temp_directory_path() / ("zm-physics-bench-" + std::to_string(::getpid()));
 };
 
 void BM_GateStep(benchmark::State& state) {

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/scratch_pack.h"
 #include "framework/data/game_data.h"
 #include "framework/screens/area/area_screen.h"
 #include "game/screens/minigames/cogs/cogs_minigame.h"
@@ -66,19 +67,10 @@ class BenchPadlock : public PadlockMinigame {
 class PuzzleRun {
  public:
   PuzzleRun(std::uint32_t id, std::shared_ptr<AreaScreen> screen)
-      : previous_(rt::setTraceSink([](std::string_view) {})),
-        dir_(fs::temp_directory_path() / ("zm-puzzle-bench-" + std::to_string(::getpid()))) {
-    fs::remove_all(dir_);
-    {
-      standin::Pack pack(dir_);
-      for (const auto& place : pack.places()) {
-        if (place.area->id == id || place.area->id == ZMAreas::ID_CLOSEUP_Tent)
-          standin::writeArea(pack, place);
-      }
-      if (id == ZMAreas::ID_MINIGAME_Cogs) standin::writeCogs(pack);
-      if (id == ZMAreas::ID_MINIGAME_Padlock) standin::writePadlock(pack);
-    }
-    AssetManager::setAssetSource(std::make_shared<FileAssetSource>(dir_.string() + "/", false));
+      : pack("zm-puzzle-bench", {id, ZMAreas::ID_CLOSEUP_Tent}, [id](standin::Pack& p) {
+          if (id == ZMAreas::ID_MINIGAME_Cogs) standin::writeCogs(p);
+          if (id == ZMAreas::ID_MINIGAME_Padlock) standin::writePadlock(p);
+        }) {
     stage = std::make_unique<zmtest::AreaStage>(1024, 683);
     areas_ = std::make_shared<ZMAreas>();
     GameData::areaList = areas_;
@@ -92,24 +84,12 @@ class PuzzleRun {
     stage->driver.step(5);
     ok = screen->isRunning && !screen->loadFailed();
   }
-  ~PuzzleRun() {
-    stage.reset();
-    GameData::reset();
-    ZMAreas::resetStatics();
-    AssetManager::setAssetSource(nullptr);
-    AreaScreen::resetStatics();
-    VrimPlayerController::reset();
-    Audio::reset();
-    fs::remove_all(dir_);
-    rt::setTraceSink(previous_);
-  }
-
+  // The pack goes last, after the stage.
+  ScratchPack pack;
   std::unique_ptr<zmtest::AreaStage> stage;
   bool ok = false;
 
  private:
-  rt::TraceSink previous_;
-  fs::path dir_;
   std::shared_ptr<ZMAreas> areas_;
 };
 
