@@ -392,6 +392,8 @@ void Application::deliverInput() {
     const ScriptEvent& e = script_[scriptNext_];
     if (e.kind == ScriptEvent::Kind::Key) {
       queueKey(e.key);
+    } else if (e.pointer.kind == PointerInput::Kind::Leave) {
+      queuePointer({e.pointer.kind, 0, 0});  // a leave has no place
     } else {
       const Point p = designToStage({e.pointer.x, e.pointer.y});
       queuePointer({e.pointer.kind, p.x, p.y});

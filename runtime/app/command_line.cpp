@@ -91,6 +91,15 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string_view> ar
     } else if (flag == "--input") {
       if (!value(v)) return std::nullopt;
       cl.input = std::string(v);
+    } else if (flag == "--seed") {
+      if (!value(v)) return std::nullopt;
+      unsigned long long seed = 0;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+      if (ec != std::errc() || end != v.data() + v.size()) {
+        error = "--seed takes a whole number from 0, not \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+      cl.seed = seed;
     } else {
       error = "unknown option \"" + std::string(args[i]) + "\" (try --help)";
       return std::nullopt;
@@ -127,7 +136,8 @@ std::string usage(std::string_view program, std::string_view assetSetting) {
          "  --headless           no window, software renderer, no audio device\n"
          "  --frames N           stop after N frames (required with --headless)\n"
          "  --screenshot F.png   save the composed stage after the last frame\n"
-         "  --input FILE         play a script of timed taps, drags and keys\n" +
+         "  --input FILE         play a script of timed taps, drags and keys\n"
+         "  --seed N             seed the game's randomness (a run that repeats)\n" +
          environment;
 }
 

@@ -8,6 +8,8 @@
 //   --frames N           stop after N frames (required with --headless)
 //   --screenshot F.png   the composed stage after the last frame
 //   --input FILE         a script of timed taps, drags and keys
+//   --seed N             the seed of the program's randomness (a run that
+//                        repeats, as a recorded script needs)
 // "--flag=value" works as well as "--flag value".
 #include <optional>
 #include <span>
@@ -25,6 +27,7 @@ struct CommandLine {
   std::optional<long> frames;
   std::optional<std::string> screenshot;
   std::optional<std::string> input;
+  std::optional<unsigned long long> seed;
 };
 
 // Parses the arguments after the program name. On a bad flag returns none

@@ -44,6 +44,12 @@ void HeadlessDriver::step(int frames) {
 }
 
 void HeadlessDriver::pointer(PointerInput::Kind kind, double x, double y) {
+  if (options_.recordInput) {
+    ScriptEvent e;
+    e.frame = app_->frames() + 1;
+    e.pointer = {kind, kind == PointerInput::Kind::Leave ? 0 : x, kind == PointerInput::Kind::Leave ? 0 : y};
+    recorded_.push_back(e);
+  }
   if (kind == PointerInput::Kind::Leave) {
     app_->queuePointer({kind, 0, 0});
     return;
@@ -63,7 +69,16 @@ void HeadlessDriver::tap(double x, double y) {
   pointerUp(x, y);
 }
 
-void HeadlessDriver::key(const KeyEvent& k) { app_->queueKey(k); }
+void HeadlessDriver::key(const KeyEvent& k) {
+  if (options_.recordInput) {
+    ScriptEvent e;
+    e.frame = app_->frames() + 1;
+    e.kind = ScriptEvent::Kind::Key;
+    e.key = k;
+    recorded_.push_back(e);
+  }
+  app_->queueKey(k);
+}
 
 void HeadlessDriver::type(std::string_view text) {
   for (char c : text) key(keyEventForChar(c));

@@ -26,6 +26,9 @@ struct HeadlessOptions {
   std::string appName = "app";
   // Frames are not drawn; screenshot() draws the stage (Options::drawWhenRead).
   bool drawWhenRead = false;
+  // The driver keeps every input it is given, as an input script's events
+  // (recordedInput()): the run can be played again by the program itself.
+  bool recordInput = false;
 };
 
 class HeadlessDriver {
@@ -33,8 +36,7 @@ class HeadlessDriver {
   // Uses `clock` when given (it must already be the program's clock);
   // otherwise installs a manual clock of its own and removes it at the end.
   // Throws std::runtime_error when the headless stage cannot be made.
-  explicit HeadlessDriver(HeadlessOptions options = {},
-                          std::shared_ptr<ManualClock> clock = nullptr);
+  explicit HeadlessDriver(HeadlessOptions options = {}, std::shared_ptr<ManualClock> clock = nullptr);
   ~HeadlessDriver();
   HeadlessDriver(const HeadlessDriver&) = delete;
   HeadlessDriver& operator=(const HeadlessDriver&) = delete;
@@ -60,6 +62,11 @@ class HeadlessDriver {
   // Events of an input script; frame n of the script is the app's frame n.
   void play(std::vector<ScriptEvent> events) { app_->play(std::move(events)); }
 
+  // The input given so far, each event at the frame it is delivered in
+  // (with recordInput; empty otherwise). Events played from a script are
+  // not in it.
+  const std::vector<ScriptEvent>& recordedInput() const { return recorded_; }
+
   // The composed stage (both display lists) as last drawn.
   gpu::Bitmap screenshot();
   bool saveScreenshot(const std::filesystem::path& path, std::string& error);
@@ -71,6 +78,7 @@ class HeadlessDriver {
   std::shared_ptr<ManualClock> clock_;
   bool ownClock_ = false;
   std::unique_ptr<Application> app_;
+  std::vector<ScriptEvent> recorded_;
 };
 
 }  // namespace rt::app

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace rt::app {
 namespace {
@@ -33,10 +34,51 @@ bool wholeNumber(std::string_view s, long lo, long hi, long& out) {
 
 constexpr long MAX_FRAME = 1000000000L;
 
+// The actions that are one pointer event each, by name.
+constexpr std::pair<std::string_view, PointerInput::Kind> SINGLE_POINTER[] = {
+    {"press", PointerInput::Kind::Down},
+    {"move", PointerInput::Kind::Move},
+    {"release", PointerInput::Kind::Up},
+    {"leave", PointerInput::Kind::Leave},
+};
+
+std::optional<PointerInput::Kind> singlePointer(std::string_view action) {
+  for (const auto& [name, kind] : SINGLE_POINTER)
+    if (name == action) return kind;
+  return std::nullopt;
+}
+
+std::string_view nameOf(PointerInput::Kind kind) {
+  for (const auto& [name, k] : SINGLE_POINTER)
+    if (k == kind) return name;
+  return "move";
+}
+
+// The shortest text that reads back as the same double.
+std::string shortest(double v) {
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+// How a key-down is written: "type C" for a key that types a character the
+// script can hold, "key NAME" for a named key; empty when it has neither.
+std::string keyAction(const KeyEvent& k) {
+  for (char c = 33; c < 127; ++c)
+    if (c != '#' && keyEventForChar(c) == k) return std::string("type ") + c;
+  static constexpr const char* NAMES[] = {
+      "Space", "Return", "Escape", "Backspace", "Tab", "Delete", "Left", "Up", "Right", "Down", "F1",
+      "F2",    "F3",     "F4",     "F5",        "F6",  "F7",     "F8",   "F9", "F10",   "F11",  "F12"};
+  for (const char* name : NAMES) {
+    KeyEvent named;
+    if (keyEventForName(name, named) && named == k) return std::string("key ") + name;
+  }
+  return {};
+}
+
 }  // namespace
 
-std::optional<std::vector<ScriptEvent>> parseInputScript(std::string_view text,
-                                                         std::string_view fileName,
+std::optional<std::vector<ScriptEvent>> parseInputScript(std::string_view text, std::string_view fileName,
                                                          std::string& error) {
   std::vector<ScriptEvent> events;
   long lineNo = 0;
@@ -55,8 +97,7 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(std::string_view text,
     };
     long frame = 0;
     if (!wholeNumber(w[0], 1, MAX_FRAME, frame))
-      return fail("a line starts with its frame number (from 1), not \"" + std::string(w[0]) +
-                  "\"");
+      return fail("a line starts with its frame number (from 1), not \"" + std::string(w[0]) + "\"");
     if (w.size() < 2) return fail("an action follows the frame number");
     const std::string_view action = w[1];
     auto pointer = [&](long f, PointerInput::Kind kind, double x, double y) {
@@ -74,17 +115,15 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(std::string_view text,
     };
     if (action == "tap") {
       double x, y;
-      if (w.size() != 4 || !number(w[2], x) || !number(w[3], y))
-        return fail("tap takes X Y");
+      if (w.size() != 4 || !number(w[2], x) || !number(w[3], y)) return fail("tap takes X Y");
       pointer(frame, PointerInput::Kind::Move, x, y);
       pointer(frame, PointerInput::Kind::Down, x, y);
       pointer(frame + 1, PointerInput::Kind::Up, x, y);
     } else if (action == "drag") {
       double x1, y1, x2, y2;
       long steps = 10;
-      if ((w.size() != 6 && w.size() != 7) || !number(w[2], x1) || !number(w[3], y1) ||
-          !number(w[4], x2) || !number(w[5], y2) ||
-          (w.size() == 7 && !wholeNumber(w[6], 1, 10000, steps)))
+      if ((w.size() != 6 && w.size() != 7) || !number(w[2], x1) || !number(w[3], y1) || !number(w[4], x2) ||
+          !number(w[5], y2) || (w.size() == 7 && !wholeNumber(w[6], 1, 10000, steps)))
         return fail("drag takes X1 Y1 X2 Y2 and optionally FRAMES (1 to 10000)");
       pointer(frame, PointerInput::Kind::Move, x1, y1);
       pointer(frame, PointerInput::Kind::Down, x1, y1);
@@ -93,6 +132,13 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(std::string_view text,
         pointer(frame + k, PointerInput::Kind::Move, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
       }
       pointer(frame + steps, PointerInput::Kind::Up, x2, y2);
+    } else if (const auto kind = singlePointer(action)) {
+      double x = 0, y = 0;
+      if (*kind == PointerInput::Kind::Leave ? w.size() != 2
+                                             : (w.size() != 4 || !number(w[2], x) || !number(w[3], y)))
+        return fail(std::string(action) +
+                    (*kind == PointerInput::Kind::Leave ? " takes nothing" : " takes X Y"));
+      pointer(frame, *kind, x, y);
     } else if (action == "type") {
       // The rest of the line as written, after the action.
       const std::size_t start = line.find(action) + action.size();
@@ -112,12 +158,33 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(std::string_view text,
       if (!keyEventForName(name.c_str(), k)) return fail("unknown key \"" + name + "\"");
       key(frame, k);
     } else {
-      return fail("unknown action \"" + std::string(action) + "\" (tap, drag, type or key)");
+      return fail("unknown action \"" + std::string(action) +
+                  "\" (tap, drag, press, move, release, leave, type or key)");
     }
   }
   std::stable_sort(events.begin(), events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
   return events;
+}
+
+std::string writeInputScript(const std::vector<ScriptEvent>& events) {
+  std::string out;
+  for (const ScriptEvent& e : events) {
+    const std::string frame = std::to_string(e.frame) + " ";
+    if (e.kind == ScriptEvent::Kind::Key) {
+      const std::string action = keyAction(e.key);
+      out += action.empty()
+                 ? "# " + frame + "a key with no name (character " + std::to_string(e.key.charCode) +
+                       ", key " + std::to_string(e.key.keyCode) + ")\n"
+                 : frame + action + "\n";
+    } else if (e.pointer.kind == PointerInput::Kind::Leave) {
+      out += frame + "leave\n";
+    } else {
+      out += frame + std::string(nameOf(e.pointer.kind)) + " " + shortest(e.pointer.x) + " " +
+             shortest(e.pointer.y) + "\n";
+    }
+  }
+  return out;
 }
 
 }  // namespace rt::app

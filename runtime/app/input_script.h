@@ -8,6 +8,10 @@
 //                                         frames (default 10), release there
 //   <frame> type TEXT                     each character as a key-down
 //   <frame> key NAME                      one key by name: Escape, Return, F1
+//   <frame> press X Y                     one pointer event each: a press,
+//   <frame> move X Y                      a move, a release, the pointer
+//   <frame> release X Y                   leaving the stage (what a recorded
+//   <frame> leave                         run writes)
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +32,13 @@ struct ScriptEvent {
 
 // The events in frame order (ties keep the order of the script). On a bad
 // line returns none and sets `error` to "FILE:LINE: what is wrong".
-std::optional<std::vector<ScriptEvent>> parseInputScript(std::string_view text,
-                                                         std::string_view fileName,
+std::optional<std::vector<ScriptEvent>> parseInputScript(std::string_view text, std::string_view fileName,
                                                          std::string& error);
+
+// The script that plays `events` again: one line an event, pointer events
+// as press, move, release and leave, keys as "type C" or "key NAME" (a key
+// with neither is written as a comment). Coordinates are written so that
+// they read back as the same numbers.
+std::string writeInputScript(const std::vector<ScriptEvent>& events);
 
 }  // namespace rt::app

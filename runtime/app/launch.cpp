@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/app/headless.h"
+#include "runtime/core/random.h"
 #include "runtime/files/files.h"
 
 namespace rt::app {
@@ -50,6 +51,9 @@ int launch(const CommandLine& cl, const LaunchInfo& info,
     if (!parsed) return fail(info, error, EXIT_FAILED);
     script = std::move(*parsed);
   }
+
+  // Before the game starts: it draws from the program's randomness at once.
+  if (cl.seed) rt::random().seed(*cl.seed);
 
   std::string error;
   if (cl.headless) {

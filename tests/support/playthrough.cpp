@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include "framework/data/game_data.h"
 #include "framework/screens/area/area_screen.h"
 #include "game/screens/title/headphones_screen.h"
 #include "game/screens/title/title_screen.h"
+#include "runtime/core/random.h"
 #include "runtime/display/stage.h"
 #include "runtime/files/files.h"
 #include "tests/support/game_statics.h"
@@ -149,6 +151,8 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
   headless.height = options_.height;
   // Only the pictured steps are drawn (shot()).
   headless.drawWhenRead = true;
+  // The run's input, kept so the program itself can play it again.
+  headless.recordInput = true;
   driver_ = std::make_unique<rt::app::HeadlessDriver>(headless, options_.clock);
   if (options_.contactSheet) sheet_ = std::make_unique<ContactSheet>(ContactSheet::Options{});
   // The asset tree, and the cutscenes, which are played from copies under
@@ -160,6 +164,8 @@ Playthrough::Playthrough(Options options) : options_(std::move(options)) {
     recordOpen(root / relative, found);
   });
   files_ = std::make_unique<rt::app::ExpansionFiles>(options_.assets);
+  // As the program's --seed does: the recorded input plays again under it.
+  rt::random().seed(options_.seed);
   GameSession::Options session;
   session.audioDevice = false;
   session_ = std::make_unique<GameSession>(driver_->app(), *files_, std::move(session));
@@ -171,11 +177,23 @@ Playthrough::~Playthrough() {
   std::string error;
   if (sheet_ && sheet_->size() > 0 && !sheet_->write(shots_ / "contact-sheet.png", error))
     ADD_FAILURE() << error;
+  writeInput();
   session_.reset();
   files_.reset();
   driver_.reset();
   resetGameStatics();
   store_.reset();
+}
+
+// ---- What the run was given.
+
+void Playthrough::writeInput() const {
+  std::ofstream out(shots_ / "input.txt", std::ios::binary);
+  out << "# " << options_.name << ": the input the run was given, for --input\n"
+      << "# played again by: zandermoor --headless --frames " << driver_->app().frames() << " --seed "
+      << options_.seed << " --input input.txt --assets <the pack>\n"
+      << rt::app::writeInputScript(driver_->recordedInput());
+  if (!out) ADD_FAILURE() << "cannot write " << (shots_ / "input.txt").string();
 }
 
 // ---- What the run read.

@@ -22,6 +22,7 @@
 //
 // Every failing step says what it waited for or could not find (a test
 // failure) and returns false, so a script stops with ASSERT_TRUE.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -61,6 +62,10 @@ class Playthrough {
     // Every picture also goes small onto one sheet, written as
     // build/shots/<name>/contact-sheet.png when the run ends.
     bool contactSheet = false;
+    // The seed of the program's randomness for the run; the run's input
+    // goes to build/shots/<name>/input.txt, which the program plays again
+    // with --seed and --input.
+    std::uint64_t seed = 1234;
   };
 
   // Where an object was found: the list that holds it and its rectangle in
@@ -188,6 +193,9 @@ class Playthrough {
   std::optional<Found> findOnGpu(std::string_view path) const;
   rt::Point windowToDesign(rt::Point window) const;
   void recordOpen(const std::filesystem::path& file, bool found);
+  // Writes the input the run was given as an input script, input.txt
+  // beside its pictures.
+  void writeInput() const;
 
   Options options_;
   std::filesystem::path shots_;

@@ -507,6 +507,69 @@ TEST_F(App, KeysAndExitAndBrowser) {
   EXPECT_EQ(app.exitCode(), 3);
 }
 
+// Logs every pointer event and key-down it is given with the frame it
+// came in, pointers in stage pixels.
+struct InputLog : rt::StageLayer {
+  rt::app::Application* app = nullptr;
+  std::string log;
+  bool pointer(const PointerInput& in) override {
+    static const char* kinds[] = {"move", "down", "up", "leave"};
+    std::ostringstream line;
+    line << app->frames() << ":" << kinds[static_cast<int>(in.kind)] << "(" << in.x << "," << in.y << ") ";
+    log += line.str();
+    return false;
+  }
+  void resize(int, int) override {}
+  bool draw(std::uint32_t*, int, int, int) override { return false; }
+};
+
+class AppRecording : public zmtest::CoreFixture {};
+
+TEST_F(AppRecording, ARecordedRunPlayedFromItsScriptGivesTheSameInputAtTheSameFrames) {
+  auto run = [&](auto&& give) {
+    rt::app::HeadlessOptions options;
+    options.recordInput = true;
+    HeadlessDriver d(options, clock);
+    InputLog layer;
+    layer.app = &d.app();
+    d.app().addLayer(&layer);
+    d.app().keyDown.add(this, [&](KeyEvent k) {
+      layer.log += std::to_string(d.app().frames()) + ":key" + std::to_string(k.keyCode) + " ";
+    });
+    give(d);
+    d.app().keyDown.remove(this);
+    d.app().removeLayer(&layer);
+    return std::pair{layer.log, d.recordedInput()};
+  };
+  // A tap, a drag at fractional places, a leave and keys, frames apart.
+  const auto [given, recorded] = run([](HeadlessDriver& d) {
+    d.tap(-100.25, 40);
+    d.step(3);
+    d.pointerDown(0.1, -341.5);
+    d.step();
+    d.pointerMove(7.3, 1e-7);
+    d.pointerUp(7.3, 1e-7);
+    d.step(2);
+    d.pointerLeave();
+    d.type("a;");
+    KeyEvent escape;
+    ASSERT_TRUE(rt::app::keyEventForName("Escape", escape));
+    d.key(escape);
+    d.step(4);
+  });
+  ASSERT_FALSE(given.empty());
+  const std::string script = rt::app::writeInputScript(recorded);
+  std::string error;
+  auto events = rt::app::parseInputScript(script, "recorded.txt", error);
+  ASSERT_TRUE(events) << error << "\n" << script;
+  const auto [played, none] = run([&](HeadlessDriver& d) {
+    d.play(*events);
+    d.step(10);
+  });
+  EXPECT_TRUE(none.empty()) << "played events are not recorded";
+  EXPECT_EQ(played, given) << script;
+}
+
 TEST(AppDesign, DesignCoordinatesFitTheStage) {
   struct Case {
     int w, h;

@@ -15,7 +15,7 @@ std::optional<CommandLine> parse(std::vector<std::string_view> args, std::string
 TEST(CommandLine, ReadsEveryFlag) {
   std::string error;
   auto cl = parse({"--assets", "/data/tree", "--window=800x600", "--fullscreen", "--headless", "--frames",
-                   "30", "--screenshot", "out.PNG", "--input=smoke.txt"},
+                   "30", "--screenshot", "out.PNG", "--input=smoke.txt", "--seed", "18446744073709551615"},
                   error);
   ASSERT_TRUE(cl) << error;
   EXPECT_EQ(cl->assets, "/data/tree");
@@ -26,12 +26,14 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(cl->frames, 30);
   EXPECT_EQ(cl->screenshot, "out.PNG");
   EXPECT_EQ(cl->input, "smoke.txt");
+  EXPECT_EQ(cl->seed, 18446744073709551615ull);
 
   auto plain = parse({}, error);
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->width, 1024);
   EXPECT_EQ(plain->height, 683);
   EXPECT_FALSE(plain->headless);
+  EXPECT_FALSE(plain->seed);
   EXPECT_TRUE(parse({"--help"}, error)->help);
 }
 
@@ -54,6 +56,9 @@ TEST(CommandLine, BadFlagsGiveOneLineErrors) {
       {{"--screenshot", "out.jpg"}, "--screenshot takes a file name ending in .png"},
       {{"--fullscreen=yes"}, "--fullscreen takes no value"},
       {{"--headless"}, "--headless needs --frames N"},
+      {{"--seed", "-1"}, "--seed takes a whole number from 0"},
+      {{"--seed", "12x"}, "--seed takes a whole number from 0"},
+      {{"--seed", "18446744073709551616"}, "--seed takes a whole number from 0"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -69,8 +74,9 @@ TEST(CommandLine, BadFlagsGiveOneLineErrors) {
 // the asset tree's own setting first when the program has one.
 TEST(CommandLine, TheHelpListsTheFlagsAndTheEnvironment) {
   const std::string withSetting = rt::app::usage("zandermoor", "ZANDERMOOR_ASSETS");
-  for (const char* word : {"--assets", "--window", "--fullscreen", "--headless", "--frames", "--screenshot",
-                           "--input", "ZANDERMOOR_ASSETS", "ZM_DATA_DIR", "XDG_DATA_HOME", "SDL_AUDIODRIVER"})
+  for (const char* word :
+       {"--assets", "--window", "--fullscreen", "--headless", "--frames", "--screenshot", "--input", "--seed",
+        "ZANDERMOOR_ASSETS", "ZM_DATA_DIR", "XDG_DATA_HOME", "SDL_AUDIODRIVER"})
     EXPECT_NE(withSetting.find(word), std::string::npos) << word;
   EXPECT_LT(withSetting.find("ZANDERMOOR_ASSETS"), withSetting.find("ZM_DATA_DIR"));
   const std::string without = rt::app::usage("tool");

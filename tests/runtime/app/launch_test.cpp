@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "runtime/core/random.h"
 #include "runtime/files/files.h"
 #include "runtime/gpu/bitmap.h"
 #include "tests/support/hostile_files.h"
@@ -26,8 +27,7 @@ class Launch : public zmtest::CoreFixture {
     std::ofstream(dir / name) << text;
     return dir / name;
   }
-  int run(std::vector<std::string> args,
-          std::function<void(Application&, ExpansionFiles&)> start = {}) {
+  int run(std::vector<std::string> args, std::function<void(Application&, ExpansionFiles&)> start = {}) {
     std::vector<std::string> all{"zandermoor"};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -83,6 +83,16 @@ TEST_F(Launch, AHeadlessRunPlaysTheScriptAndSavesTheComposedStage) {
   EXPECT_EQ(b.at(0, 0), 0xFFFF0000u);
   EXPECT_EQ(b.at(512, 341), 0xFF00FF00u);
   EXPECT_EQ(b.at(520, 341), 0xFFFF0000u);
+}
+
+TEST_F(Launch, TheSeedFlagSeedsTheRandomnessBeforeTheGameStarts) {
+  rt::Random expected(99);
+  double drawn = -1;
+  EXPECT_EQ(run({"--headless", "--frames=1", "--seed=99", "--assets", assets.string()},
+                [&](Application&, ExpansionFiles&) { drawn = rt::random().next(); }),
+            0)
+      << errors;
+  EXPECT_EQ(drawn, expected.next());
 }
 
 TEST_F(Launch, TheWindowFlagSizesTheHeadlessStage) {
