@@ -1,5 +1,9 @@
 #include "runtime/app/launch.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -30,10 +34,22 @@ bool readText(const std::string& path, std::string& out, std::string& error) {
   return true;
 }
 
+// Blocks of a quarter megabyte and more (pictures, stage buffers, decoded
+// sound) get pages of their own, handed back to the system when freed.
+// Left alone, the C library raises that limit each time such a block is
+// freed, so later pictures land in its heap, whose freed pages it keeps: a
+// session played through then holds several megabytes more than it uses.
+void keepLargeBlocksApart() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 }  // namespace
 
 int launch(const CommandLine& cl, const LaunchInfo& info,
            const std::function<void(Application&, ExpansionFiles&)>& start) {
+  keepLargeBlocksApart();
   const char* setting = info.assetSetting.empty() ? nullptr : std::getenv(info.assetSetting.c_str());
   ExpansionFiles files(
       ExpansionFiles::resolveMainRoot(cl.assets ? std::optional<std::string_view>(*cl.assets) : std::nullopt,

@@ -85,12 +85,6 @@ std::pair<int, int> gpuViewportPixels() {
           static_cast<int>(std::lround(ScreenManager::screenHeight * s))};
 }
 
-// The readback of the GPU stage, kept between snapshots.
-rt::gpu::Bitmap& readbackBuffer() {
-  static rt::gpu::Bitmap buffer;
-  return buffer;
-}
-
 // The snapshot's pixels from a readback of the same size, in one pass: each
 // pixel laid over black (the snapshot is opaque), through the colour
 // matrix (clamped to 0..255 as a colour filter is), then red, green and
@@ -688,7 +682,9 @@ void AreaScreen::drawToBackground(bool /*flag*/) {
     rt::trace("[AreaScreen.drawToBackground] no manager or no GPU stage; no snapshot", traceName());
     return;
   }
-  rt::gpu::Bitmap& shot = readbackBuffer();
+  // The readback lives only while the snapshot is made: a stage's worth of
+  // pixels the session need not hold between menus.
+  rt::gpu::Bitmap shot;
   if (!gpu->readback(shot) || shot.empty()) return;  // traced by the stage
   fitDrawnBmp(shot.width, shot.height);
   placeDrawnBmp();
