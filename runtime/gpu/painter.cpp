@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/gpu/doubler.h"
 #include "runtime/gpu/sampler.h"
 
 namespace rt::gpu {
@@ -200,6 +201,12 @@ pixman_transform_t toPixman(const Matrix& inverse) {
   return t;
 }
 
+// The region's pixels, as the samplers read them.
+PixelSpan spanOf(const RegionViews& views) {
+  return {pixman_image_get_data(views.straight), pixman_image_get_width(views.straight),
+          pixman_image_get_height(views.straight), pixman_image_get_stride(views.straight) / 4};
+}
+
 std::uint8_t scaled(std::uint32_t channel, double alpha) {
   return static_cast<std::uint8_t>(std::lround(channel * alpha));
 }
@@ -244,6 +251,11 @@ void Painter::drawPicture(TextureData& data, const Rectangle& region, const Matr
     if (r - l == static_cast<int>(gw) && b - t == static_cast<int>(gh)) {
       srcX = x0 - l;
       srcY = y0 - t;
+    } else if (r - l == 2 * static_cast<int>(gw) && b - t == 2 * static_cast<int>(gh)) {
+      // Exactly doubled (every picture on a stage twice the designed size).
+      drawDoubled(spanOf(*views), s.targetPixels, s.targetStride / 4, l, t, x0, y0, x1, y1,
+                  mask ? s.mask.pixel : 0xFFFFFFFFu, op == PIXMAN_OP_SRC);
+      return;
     } else {
       // Scaled: the edges' pixels repeat outwards, so the picture ends sharp.
       src = views->mapped;
@@ -270,10 +282,8 @@ void Painter::drawPicture(TextureData& data, const Rectangle& region, const Matr
     y1 = static_cast<int>(std::clamp(std::ceil(b), double(s.clipT), double(s.clipB)));
     if (x1 <= x0 || y1 <= y0) return;
     // Walked row by row where the picture reaches, several pixels at once.
-    const PixelSpan picture{pixman_image_get_data(views->straight), static_cast<int>(gw),
-                            static_cast<int>(gh), pixman_image_get_stride(views->straight) / 4};
     const std::uint32_t maskPixel = mask ? s.mask.pixel : 0xFFFFFFFFu;
-    drawMapped(picture, inverse, s.targetPixels, s.targetStride / 4, x0, y0, x1, y1, maskPixel);
+    drawMapped(spanOf(*views), inverse, s.targetPixels, s.targetStride / 4, x0, y0, x1, y1, maskPixel);
     return;
   }
   pixman_image_composite32(op, src, mask, s.target, srcX, srcY, 0, 0, x0, y0, x1 - x0, y1 - y0);
