@@ -8,10 +8,14 @@
 // Counters:
 //   peak_rss_mb      the kernel's peak resident set (everything mapped in,
 //                    the shared libraries' pages too)
-//   peak_private_mb  the highest sampled private memory: pages no other
-//                    process shares (the heap, stacks, the program's own
-//                    pages, written library pages)
-//   shared_mb        the shared pages resident at that sample
+//   peak_dirty_mb    the highest sampled written memory: the heap, the
+//                    stacks, the pages of the program and its libraries
+//                    written at load (what the session itself made)
+//   clean_mb         the rest resident at that sample: the program's and the
+//                    libraries' pages as read from disk, which the system
+//                    can drop and read again (whether they count as this
+//                    process's own or as shared depends on which other
+//                    programs map the same libraries at the moment)
 //
 // The recording goes stale when the case changes: the run must end with
 // slot 1 back at the title in chapter 4 with every challenge won, or the
@@ -48,9 +52,9 @@ std::string readAll(const fs::path& p) {
   return s.str();
 }
 
-// Resident and private kilobytes of a running process, from its rollup.
+// Resident and written kilobytes of a running process, from its rollup.
 struct Sample {
-  long rss = 0, priv = 0;
+  long rss = 0, dirty = 0;
 };
 
 bool sample(pid_t pid, Sample& out) {
@@ -63,7 +67,7 @@ bool sample(pid_t pid, Sample& out) {
     long kb = 0;
     if (!(fields >> key >> kb)) continue;  // the heading
     if (key == "Rss:") out.rss = kb;
-    if (key == "Private_Clean:" || key == "Private_Dirty:") out.priv += kb;
+    if (key == "Private_Dirty:" || key == "Shared_Dirty:") out.dirty += kb;
   }
   return out.rss > 0;
 }
@@ -124,7 +128,7 @@ void BM_WholeCaseSession(benchmark::State& state) {
       break;
     }
     while (wait4(pid, &status, WNOHANG, &usage) == 0) {
-      if (sample(pid, now) && now.priv > peak.priv) peak = now;
+      if (sample(pid, now) && now.dirty > peak.dirty) peak = now;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
@@ -142,8 +146,8 @@ void BM_WholeCaseSession(benchmark::State& state) {
   else
     fs::remove_all(dir);
   state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024;
-  state.counters["peak_private_mb"] = double(peak.priv) / 1024;
-  state.counters["shared_mb"] = double(peak.rss - peak.priv) / 1024;
+  state.counters["peak_dirty_mb"] = double(peak.dirty) / 1024;
+  state.counters["clean_mb"] = double(peak.rss - peak.dirty) / 1024;
 }
 BENCHMARK(BM_WholeCaseSession)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
