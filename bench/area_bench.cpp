@@ -472,7 +472,7 @@ void BM_TapToFirstPage(benchmark::State& state) {
     return;
   }
   int opened = 0;
-  double tapMs = 0, boxMs = 0;
+  double tapMs = 0, boxMs = 0, boxPixels = 0;
   for (auto _ : state) {
     t = Clock::now();
     driver.tap(spot->x, spot->y);
@@ -485,6 +485,7 @@ void BM_TapToFirstPage(benchmark::State& state) {
     driver.step();
     boxMs += msSince(t);
     state.PauseTiming();
+    boxPixels = driver.app().composedPixels();
     opened += box->currentPage() == 1 ? 1 : 0;
     closeBox();
     state.ResumeTiming();
@@ -495,8 +496,11 @@ void BM_TapToFirstPage(benchmark::State& state) {
   state.counters["steadyFrame"] = steadyMs;
   // What the tap and the box add to two steady frames of the area.
   state.counters["added"] = (tapMs + boxMs) / n - 2 * steadyMs;
-  // The frame that opens the box, against the floor.
-  state.counters["x_floor"] = boxMs / n / zmbench::floorMs(1024, 683);
+  // The frame that opens the box, against the floor times the pixels it
+  // composed.
+  const double load = std::max(1.0, boxPixels / (1024.0 * 683));
+  state.counters["load"] = load;
+  state.counters["x_floor"] = boxMs / n / (zmbench::floorMs(1024, 683) * load);
   if (opened != static_cast<int>(state.iterations())) state.SkipWithError("a tap did not open the box");
 }
 BENCHMARK(BM_TapToFirstPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -66,7 +66,9 @@ bool moveReelsAndDraw(Stage& stage, rt::ManualClock& clock, const SentenceSelect
 // The headless application the stage is composed by, as the game's is.
 std::unique_ptr<rt::app::HeadlessDriver> composing(const std::shared_ptr<rt::ManualClock>& clock,
                                                    Stage& stage) {
-  auto driver = std::make_unique<rt::app::HeadlessDriver>(rt::app::HeadlessOptions{W, H}, clock);
+  auto driver = std::make_unique<rt::app::HeadlessDriver>(
+      rt::app::HeadlessOptions{static_cast<int>(stage.stageWidth()), static_cast<int>(stage.stageHeight())},
+      clock);
   driver->app().addLayer(&stage);
   return driver;
 }
@@ -81,18 +83,20 @@ void measureFrames(benchmark::State& state, SceneT& s, int warmUp, int counted) 
   for (int i = 0; i < counted; ++i) s.frame();
   state.counters["allocs/frame"] = static_cast<double>(allocs.count()) / counted;
   int drawn = 0;
+  const int w = W * s.scale, h = H * s.scale;
   {
-    zmbench::FloorReport report(state, W, H);
+    zmbench::FloorReport report(state, w, h);
     for (auto _ : state) drawn += s.frame();
     report.setComposed(s.app->app().composedPixels());
   }
   state.counters["drawn"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
   double area = 0;
   for (const auto& r : s.stage->lastRepaint()) area += r.width * r.height;
-  state.counters["repainted"] = area / (W * H);
+  state.counters["repainted"] = area / (w * h);
 }
 
 struct Scene {
+  int scale = 1;
   std::shared_ptr<rt::ManualClock> clock = std::make_shared<rt::ManualClock>();
   std::shared_ptr<Stage> stage;
   std::shared_ptr<MovieClip> graphic;
@@ -100,14 +104,14 @@ struct Scene {
   std::unique_ptr<rt::app::HeadlessDriver> app;
   int frames = 0;
 
-  Scene() {
+  explicit Scene(int k) : scale(k) {
     rt::resetCoreServices();
     rt::setClock(clock);
     resetDisplayServices();
     Audio::reset();
-    stage = Stage::create(W, H);
+    stage = Stage::create(W * k, H * k);
     app = composing(clock, *stage);
-    stage->addChild(Bitmap::create(BitmapData::create(W, H, false, 0xff3a2e28)));
+    stage->addChild(Bitmap::create(BitmapData::create(W * k, H * k, false, 0xff3a2e28)));
     const std::string dir = std::string(ZM_SOURCE_DIR) + "/tests/framework/screens/minds/data";
     std::ifstream in(dir + "/reels.json", std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
@@ -116,10 +120,10 @@ struct Scene {
     if (!movie.library) throw std::runtime_error(movie.error);
     graphic = std::static_pointer_cast<MovieClip>(movie.library->main->instantiate());
     // Design units around the stage's centre, as the screens draw.
-    graphic->setX(W / 2.0);
-    graphic->setY(300);
-    graphic->setScaleX(0.9);
-    graphic->setScaleY(0.9);
+    graphic->setX(W * k / 2.0);
+    graphic->setY(300 * k);
+    graphic->setScaleX(0.9 * k);
+    graphic->setScaleY(0.9 * k);
     stage->addChild(graphic);
     const std::vector<std::string> first = {"was seen at", "was seen on the old quay at dusk by a lad with",
                                             "Could not have reached the bridge before the bell rang at nine",
@@ -147,16 +151,18 @@ struct Scene {
   bool frame() { return moveReelsAndDraw(*stage, *clock, dragged.get(), snapped.get(), frames); }
 };
 
+// `scale` 2: the same on a stage of twice the size (a full screen on a large
+// display), every length twice as long.
 void BM_TwoReelsMovingFrame(benchmark::State& state) {
-  Scene s;
+  Scene s(static_cast<int>(state.range(0)));
   measureFrames(state, s, 60, 100);
 }
-BENCHMARK(BM_TwoReelsMovingFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoReelsMovingFrame)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // One scroll step alone: clear the window, copy the strip's rows through the
 // mask.
 void BM_ScrollStep(benchmark::State& state) {
-  Scene s;
+  Scene s(1);
   double y = 0;
   for (auto _ : state) {
     y -= 3.1;
@@ -168,6 +174,7 @@ BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond);
 // The deduction screen pushed over nothing, its movies read from the test
 // data folder.
 struct DeductionScene {
+  int scale = 1;
   std::shared_ptr<rt::ManualClock> clock = std::make_shared<rt::ManualClock>();
   std::shared_ptr<Stage> stage;
   std::unique_ptr<ScreenManager> manager;
@@ -175,7 +182,7 @@ struct DeductionScene {
   std::unique_ptr<rt::app::HeadlessDriver> app;
   int frames = 0;
 
-  DeductionScene() {
+  explicit DeductionScene(int k) : scale(k) {
     rt::resetCoreServices();
     rt::setClock(clock);
     resetDisplayServices();
@@ -183,14 +190,16 @@ struct DeductionScene {
     auto files = std::make_shared<FileAssetSource>(
         std::string(ZM_SOURCE_DIR) + "/tests/framework/screens/minds/data/", false);
     AssetManager::setAssetSource(files);
-    stage = Stage::create(W, H);
+    stage = Stage::create(W * k, H * k);
     app = composing(clock, *stage);
     manager = std::make_unique<ScreenManager>([](const AbstractScreen::AssetList& list, auto done) {
       AssetManager::loadImageList(list, std::move(done));
     });
     const auto& layers = manager->display().vectorContainer;
-    layers->setX(W / 2.0);
-    layers->setY(H / 2.0);
+    layers->setX(W * k / 2.0);
+    layers->setY(H * k / 2.0);
+    layers->setScaleX(k);
+    layers->setScaleY(k);
     stage->addChild(layers);
 
     auto mind = std::make_shared<Mind>();
@@ -226,11 +235,11 @@ struct DeductionScene {
 };
 
 void BM_DeductionFrame(benchmark::State& state) {
-  DeductionScene s;
+  DeductionScene s(static_cast<int>(state.range(0)));
   // Warmed up over a few blinks: the stage's lists of changed areas grow to
   // their size once.
   measureFrames(state, s, 300, 300);
 }
-BENCHMARK(BM_DeductionFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeductionFrame)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

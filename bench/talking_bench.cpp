@@ -82,6 +82,7 @@ std::string talkMovie() {
 }
 
 struct Conversation {
+  int scale = 1;
   std::shared_ptr<rt::ManualClock> clock = std::make_shared<rt::ManualClock>(1000);
   std::shared_ptr<rt::sound::SoftMixer> mixer = std::make_shared<rt::sound::SoftMixer>();
   std::shared_ptr<zmtest::MemoryAssetSource> assets = std::make_shared<zmtest::MemoryAssetSource>();
@@ -90,7 +91,7 @@ struct Conversation {
   std::shared_ptr<TalkingScreen> talk;
   std::unique_ptr<rt::app::HeadlessDriver> app;  // composes the stage, as the game's does
 
-  Conversation() {
+  explicit Conversation(int k) : scale(k) {
     rt::resetCoreServices();
     rt::setClock(clock);
     rt::display::resetDisplayServices();
@@ -105,15 +106,17 @@ struct Conversation {
     harper->hasFound = true;
     harper->conversations[11] = 1u;
     GameData::charList = chars;
-    stage = rt::display::Stage::create(W, H);
-    app = std::make_unique<rt::app::HeadlessDriver>(rt::app::HeadlessOptions{W, H}, clock);
+    stage = rt::display::Stage::create(W * scale, H * scale);
+    app = std::make_unique<rt::app::HeadlessDriver>(rt::app::HeadlessOptions{W * scale, H * scale}, clock);
     app->app().addLayer(stage.get());
     manager = std::make_unique<ScreenManager>([](const AbstractScreen::AssetList& list, auto done) {
       AssetManager::loadImageList(list, std::move(done));
     });
     const auto& container = manager->display().vectorContainer;
-    container->setX(W / 2.0);
-    container->setY(H / 2.0);
+    container->setX(W * scale / 2.0);
+    container->setY(H * scale / 2.0);
+    container->setScaleX(scale);
+    container->setScaleY(scale);
     stage->addChild(container);
     talk = GameScreens::TALKING();
     talk->setChar(harper);
@@ -152,8 +155,9 @@ struct Conversation {
   void rewind() { talk->convo()->gotoAndPlay(2); }
 };
 
+// `scale` 2: on a stage of twice the size, every length twice as long.
 void BM_ConversationFrame(benchmark::State& state) {
-  Conversation c;
+  Conversation c(static_cast<int>(state.range(0)));
   for (int i = 0; i < 30; ++i) c.frame();
   {
     rt::testing::AllocCounter allocs;
@@ -166,7 +170,7 @@ void BM_ConversationFrame(benchmark::State& state) {
   if (c.mixer->playingCount() != 1 || c.talk->convo()->currentFrame() != before + 1)
     state.SkipWithError("the line does not play or the clip does not move");
   c.rewind();
-  zmbench::FloorReport report(state, W, H);
+  zmbench::FloorReport report(state, W * c.scale, H * c.scale);
   for (auto _ : state) {
     c.frame();
     if (c.nearTheEnd()) {
@@ -180,6 +184,6 @@ void BM_ConversationFrame(benchmark::State& state) {
   }
   report.setComposed(c.app->app().composedPixels());
 }
-BENCHMARK(BM_ConversationFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConversationFrame)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
