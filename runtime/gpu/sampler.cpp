@@ -1,7 +1,7 @@
 // The turned-picture sampler.
 //
 // Sections: rows (where a row meets the picture) · texels · the scalar
-// sampler · the SSE2 sampler · choosing.
+// sampler · the SSE2 sampler · the AVX2 sampler · choosing.
 //
 // Every sampler computes, for a target pixel, the picture position of its
 // centre in 16.16 fixed point, the four texels around it (transparent
@@ -17,6 +17,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZM_SAMPLER_AVX2 1
+#include <immintrin.h>
 #endif
 
 namespace rt::gpu {
@@ -68,6 +72,40 @@ struct Walk {
     return r;
   }
 };
+
+// The part [begin, end) of a row's pixels (counted from its first) whose
+// four texels all lie inside the picture: where 0 <= s >> 16 <= width - 2
+// and the same for t. The walk is exact in fixed point and linear in the
+// pixel, so that part is one run, found exactly.
+struct Run {
+  int begin = 0, end = 0;
+};
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Narrows `run` to the k where lo <= v + k·dv <= hi.
+void keepWithin(std::int64_t v, std::int64_t dv, std::int64_t lo, std::int64_t hi, Run& run) {
+  std::int64_t first = run.begin, last = run.end - 1;
+  if (dv == 0) {
+    if (v < lo || v > hi) last = first - 1;
+  } else if (dv > 0) {
+    first = std::max(first, -floorDiv(v - lo, dv));  // ceil((lo - v) / dv)
+    last = std::min(last, floorDiv(hi - v, dv));
+  } else {
+    first = std::max(first, -floorDiv(hi - v, -dv));  // ceil((v - hi) / -dv)
+    last = std::min(last, floorDiv(v - lo, -dv));
+  }
+  first = std::min(first, std::int64_t{run.end});
+  run.begin = static_cast<int>(first);
+  run.end = static_cast<int>(std::clamp(last + 1, first, std::int64_t{run.end}));
+}
+
+Run interiorOf(const PixelSpan& src, const Walk& walk, const Row& r) {
+  Run run{0, r.end - r.begin};
+  keepWithin(r.s, walk.ds, 0, (src.width - 1) * std::int64_t{65536} - 1, run);
+  keepWithin(r.t, walk.dt, 0, (src.height - 1) * std::int64_t{65536} - 1, run);
+  return run;
+}
 
 // --- Texels
 // -----------------------------------------------------------------------
@@ -237,12 +275,181 @@ void drawSse2(const PixelSpan& src, const Walk& walk, std::int64_t s, std::int64
 
 #endif
 
+// --- The AVX2 sampler
+// ------------------------------------------------------------
+//
+// The interior run of a row (every pixel's four texels inside the picture)
+// is drawn eight pixels a step with no bounds checks; the pixels before and
+// after it, a few a row, go through the SSE2 sampler. A step holds pixels
+// k and k + 4 in the two halves of a register, so every shuffle stays in
+// its half. Each pixel's texels (top pair, bottom pair) are put channel by
+// channel side by side and weighted across with one unsigned-by-signed
+// byte multiply-add: the texels are taken less 128 so they fit signed
+// bytes and the 7-bit weights fit unsigned ones, which keeps each sum
+// within 16 bits, and the 128·128 taken off is added back after the
+// weighting down. The sums are those of the other samplers.
+
+#if defined(ZM_SAMPLER_AVX2) && defined(__SSE2__)
+
+#define ZM_AVX2 __attribute__((target("avx2")))
+
+ZM_AVX2 inline __m256i div255x16(__m256i v) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+// Two pixels' texels (tl, tr, bl, br in each half) filtered with the
+// weights in `across` (bytes 128 - wx, wx) and `down` (words 128 - wy, wy):
+// each channel less 128, as four 32-bit lanes a half.
+ZM_AVX2 inline __m256i filter2(__m256i quads, __m256i across, __m256i down) {
+  const __m256i byChannel = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8,
+                                             12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  const __m256i texels = _mm256_xor_si256(_mm256_shuffle_epi8(quads, byChannel), _mm256_set1_epi8(-128));
+  const __m256i rows = _mm256_maddubs_epi16(across, texels);  // top and bottom, less 128·128
+  return _mm256_srai_epi32(_mm256_madd_epi16(rows, down), 14);
+}
+
+// Eight filtered pixels (16-bit channels: 0, 1, 4, 5 in `a`, 2, 3, 6, 7 in
+// `b`) over eight target pixels.
+ZM_AVX2 inline __m256i over8(__m256i a, __m256i b, __m256i dst8, bool masked, __m256i mask16) {
+  const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7,
+                                          6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+  __m256i alphaA = _mm256_shuffle_epi8(a, spread), alphaB = _mm256_shuffle_epi8(b, spread);
+  if (masked) {
+    alphaA = div255x16(_mm256_mullo_epi16(alphaA, mask16));
+    alphaB = div255x16(_mm256_mullo_epi16(alphaB, mask16));
+    a = div255x16(_mm256_mullo_epi16(a, mask16));
+    b = div255x16(_mm256_mullo_epi16(b, mask16));
+  }
+  const __m256i full = _mm256_set1_epi16(255);
+  // All eight opaque (the inside of most pictures): the target is covered.
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_and_si256(alphaA, alphaB), full)) == -1)
+    return _mm256_packus_epi16(a, b);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i dstA = _mm256_unpacklo_epi8(dst8, zero), dstB = _mm256_unpackhi_epi8(dst8, zero);
+  a = _mm256_add_epi16(a, div255x16(_mm256_mullo_epi16(dstA, _mm256_sub_epi16(full, alphaA))));
+  b = _mm256_add_epi16(b, div255x16(_mm256_mullo_epi16(dstB, _mm256_sub_epi16(full, alphaB))));
+  return _mm256_packus_epi16(a, b);
+}
+
+// The texels of pixels k and k + 4: top pair and bottom pair each.
+ZM_AVX2 inline __m256i quadsOf(const std::uint32_t* pixels, std::ptrdiff_t stride, const std::int32_t* at,
+                               int k) {
+  const auto pair = [&](int lane) {
+    const std::uint32_t* q = pixels + at[lane];
+    const __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q));
+    return _mm_castps_si128(_mm_loadh_pi(_mm_castsi128_ps(top), reinterpret_cast<const __m64*>(q + stride)));
+  };
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(pair(k)), pair(k + 4), 1);
+}
+
+// Walks the interior run of a row eight pixels a step.
+struct Interior8 {
+  const PixelSpan& src;
+  bool masked;
+  __m256i mask16;
+  __m256i s, t, ds8, dt8;  // 16.16 positions of the step's pixels, and the step
+
+  // Pixels `lanes` (1 to 8) of the step at `out`, then steps on.
+  ZM_AVX2 void draw(std::uint32_t* out, int lanes) {
+    const __m256i frac = _mm256_set1_epi32(127);
+    const __m256i i = _mm256_srai_epi32(s, 16), j = _mm256_srai_epi32(t, 16);
+    __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(j, _mm256_set1_epi32(src.stride)), i);
+    const __m256i valid =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(lanes), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    if (lanes < 8) at = _mm256_and_si256(at, valid);  // the pixels past the run read texel 0
+    alignas(32) std::int32_t offsets[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), at);
+    const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(s, 9), frac);
+    const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(t, 9), frac);
+    s = _mm256_add_epi32(s, ds8), t = _mm256_add_epi32(t, dt8);
+    const __m256i q0 = quadsOf(src.pixels, src.stride, offsets, 0);
+    const __m256i q1 = quadsOf(src.pixels, src.stride, offsets, 1);
+    const __m256i q2 = quadsOf(src.pixels, src.stride, offsets, 2);
+    const __m256i q3 = quadsOf(src.pixels, src.stride, offsets, 3);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(q0, q1), _mm256_or_si256(q2, q3));
+    if (_mm256_testz_si256(any, any)) return;  // all transparent: nothing changes
+    // Weight pairs: bytes (128 - wx, wx) twice a lane, words (128 - wy, wy).
+    const __m256i w128 = _mm256_set1_epi32(128);
+    const __m256i px = _mm256_or_si256(_mm256_sub_epi32(w128, wx), _mm256_slli_epi32(wx, 8));
+    const __m256i across = _mm256_or_si256(px, _mm256_slli_epi32(px, 16));
+    const __m256i down = _mm256_or_si256(_mm256_sub_epi32(w128, wy), _mm256_slli_epi32(wy, 16));
+    const __m256i c0 = filter2(q0, _mm256_shuffle_epi32(across, 0x00), _mm256_shuffle_epi32(down, 0x00));
+    const __m256i c1 = filter2(q1, _mm256_shuffle_epi32(across, 0x55), _mm256_shuffle_epi32(down, 0x55));
+    const __m256i c2 = filter2(q2, _mm256_shuffle_epi32(across, 0xAA), _mm256_shuffle_epi32(down, 0xAA));
+    const __m256i c3 = filter2(q3, _mm256_shuffle_epi32(across, 0xFF), _mm256_shuffle_epi32(down, 0xFF));
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i a = _mm256_add_epi16(_mm256_packs_epi32(c0, c1), half);
+    const __m256i b = _mm256_add_epi16(_mm256_packs_epi32(c2, c3), half);
+    auto* target = reinterpret_cast<__m256i*>(out);
+    if (lanes == 8) {
+      _mm256_storeu_si256(target, over8(a, b, _mm256_loadu_si256(target), masked, mask16));
+    } else {
+      auto* where = reinterpret_cast<int*>(out);
+      _mm256_maskstore_epi32(where, valid, over8(a, b, _mm256_maskload_epi32(where, valid), masked, mask16));
+    }
+  }
+};
+
+// Pixel k of a walk from v in steps of dv, in 32 bits (exact wherever the
+// true position lies within 32 bits).
+inline std::int32_t wrapped(std::int64_t v, std::int64_t dv, int k) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) +
+                                   static_cast<std::uint32_t>(dv) * static_cast<std::uint32_t>(k));
+}
+
+// Pixels 0 to 7 of the walk.
+ZM_AVX2 inline __m256i lanes(std::int64_t v, std::int64_t dv) {
+  return _mm256_setr_epi32(wrapped(v, dv, 0), wrapped(v, dv, 1), wrapped(v, dv, 2), wrapped(v, dv, 3),
+                           wrapped(v, dv, 4), wrapped(v, dv, 5), wrapped(v, dv, 6), wrapped(v, dv, 7));
+}
+
+ZM_AVX2 void drawInterior(const PixelSpan& src, const Walk& walk, std::int64_t s, std::int64_t t,
+                          std::uint32_t* row, int begin, int end, std::uint32_t mask) {
+  const __m128i m8 = _mm_cvtsi32_si128(static_cast<int>(mask));
+  Interior8 walk8{src,
+                  mask != 0xFFFFFFFFu,
+                  _mm256_broadcastq_epi64(_mm_unpacklo_epi8(_mm_unpacklo_epi32(m8, m8), _mm_setzero_si128())),
+                  lanes(s, walk.ds),
+                  lanes(t, walk.dt),
+                  _mm256_set1_epi32(wrapped(0, walk.ds, 8)),
+                  _mm256_set1_epi32(wrapped(0, walk.dt, 8))};
+  int x = begin;
+  for (; x + 8 <= end; x += 8) walk8.draw(row + x, 8);
+  if (x < end) walk8.draw(row + x, end - x);
+}
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// A row: its edges with the SSE2 sampler, its interior with the one above.
+void drawAvx2(const PixelSpan& src, const Walk& walk, const Row& r, std::uint32_t* row, std::uint32_t mask) {
+  // Texel offsets are worked out in 32 bits.
+  const bool fits = (src.height - 1) * std::int64_t{src.stride} + src.width < (std::int64_t{1} << 31);
+  const Run in = fits ? interiorOf(src, walk, r) : Run{};
+  if (in.end <= in.begin) {
+    drawSse2(src, walk, r.s, r.t, row, r.begin, r.end, mask);
+    return;
+  }
+  const auto at = [&](int k, std::int64_t v, std::int64_t dv) { return v + k * dv; };
+  drawSse2(src, walk, r.s, r.t, row, r.begin, r.begin + in.begin, mask);
+  drawInterior(src, walk, at(in.begin, r.s, walk.ds), at(in.begin, r.t, walk.dt), row, r.begin + in.begin,
+               r.begin + in.end, mask);
+  drawSse2(src, walk, at(in.end, r.s, walk.ds), at(in.end, r.t, walk.dt), row, r.begin + in.end, r.end, mask);
+}
+
+#endif
+
 }  // namespace
 
 // --- Choosing
 // --------------------------------------------------------------------
 
 Sampler bestSampler() {
+#if defined(ZM_SAMPLER_AVX2) && defined(__SSE2__)
+  if (hasAvx2()) return Sampler::avx2;
+#endif
 #if defined(__SSE2__)
   return Sampler::sse2;
 #else
@@ -264,6 +471,14 @@ void drawMapped(const PixelSpan& src, const Matrix& inverse, std::uint32_t* targ
     if (r.end <= r.begin) continue;
     std::uint32_t* row = target + static_cast<std::ptrdiff_t>(y) * stride;
     switch (sampler) {
+#if defined(ZM_SAMPLER_AVX2) && defined(__SSE2__)
+      case Sampler::avx2:
+        if (hasAvx2()) {
+          drawAvx2(src, walk, r, row, mask);
+          break;
+        }
+        [[fallthrough]];
+#endif
 #if defined(__SSE2__)
       case Sampler::sse2:
         drawSse2(src, walk, r.s, r.t, row, r.begin, r.end, mask);
