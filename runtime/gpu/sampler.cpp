@@ -53,12 +53,65 @@ struct Row {
   std::int64_t s = 0, t = 0;
 };
 
+// Runs of a row's pixels, counted from its first, found exactly in fixed
+// point: the walk is linear in the pixel, so the pixels where a position
+// lies within bounds are one run.
+struct Run {
+  int begin = 0, end = 0;
+};
+
+// One direction of the walk: v + k·dv at pixel k.
+struct Line {
+  std::int64_t v, dv;
+  double perStep;  // 1 / dv
+};
+
+// Narrows `run` to k where lo <= v + k·dv <= hi, worked out in floating
+// point and kept a millionth of a pixel (far more than the rounding) inside
+// those bounds: it never holds a k outside them, and a k right on a bound
+// it may leave out goes the careful way with the edges.
+inline void keepWithin(const Line& line, std::int64_t lo, std::int64_t hi, Run& run) {
+  if (line.dv == 0) {
+    if (line.v < lo || line.v > hi) run.end = run.begin;
+    return;
+  }
+  double a = static_cast<double>(lo - line.v) * line.perStep;
+  double b = static_cast<double>(hi - line.v) * line.perStep;
+  if (a > b) std::swap(a, b);
+  // Within the run's bounds first (not below -1), so the casts stay within
+  // int and round down as they cut towards zero.
+  a = std::clamp(a + 1e-6, run.begin - 1.0, run.end + 1.0);
+  b = std::clamp(b - 1e-6, run.begin - 1.0, run.end + 1.0);
+  const int below = static_cast<int>(a + 2) - 2, above = static_cast<int>(b + 2) - 2;
+  run.begin = std::max(run.begin, below + (below < a));
+  run.end = std::max(run.begin, std::min(run.end, above + 1));
+}
+
+// The pixels of a row whose four texels all lie inside the picture (no
+// more than those: a pixel on the run's bound may be left to the edges).
+Run interiorOf(const PixelSpan& src, const Line& s, const Line& t, int count) {
+  Run run{0, count};
+  keepWithin(s, 0, (src.width - 1) * std::int64_t{65536} - 1, run);
+  keepWithin(t, 0, (src.height - 1) * std::int64_t{65536} - 1, run);
+  return run;
+}
+
 struct Walk {
   std::int64_t ds = 0, dt = 0;  // per pixel along a row
+  double perDs = 0, perDt = 0;  // their inverses
 
-  Walk(const Matrix& inverse) : ds(std::llround(inverse.a * kFixed)), dt(std::llround(inverse.b * kFixed)) {}
+  Walk(const Matrix& inverse)
+      : ds(std::llround(inverse.a * kFixed)),
+        dt(std::llround(inverse.b * kFixed)),
+        perDs(ds ? 1.0 / static_cast<double>(ds) : 0),
+        perDt(dt ? 1.0 / static_cast<double>(dt) : 0) {}
 
-  static Row row(const PixelSpan& src, const Matrix& inv, int y, int x0, int x1) {
+  Line s(const Row& r) const { return {r.s, ds, perDs}; }
+  Line t(const Row& r) const { return {r.t, dt, perDt}; }
+
+  // The row's pixels that may meet the picture (give or take a pixel at
+  // each end: those sample transparent texels and change nothing).
+  Row row(const PixelSpan& src, const Matrix& inv, int y, int x0, int x1) const {
     // The texel-space position of pixel x's centre: s0 + a·x, t0 + b·x.
     const double s0 = inv.a * 0.5 + inv.c * (y + 0.5) + inv.tx - 0.5;
     const double t0 = inv.b * 0.5 + inv.d * (y + 0.5) + inv.ty - 0.5;
@@ -71,41 +124,12 @@ struct Walk {
     r.t = std::llround((t0 + inv.b * r.begin) * kFixed);
     return r;
   }
-};
 
-// The part [begin, end) of a row's pixels (counted from its first) whose
-// four texels all lie inside the picture: where 0 <= s >> 16 <= width - 2
-// and the same for t. The walk is exact in fixed point and linear in the
-// pixel, so that part is one run, found exactly.
-struct Run {
-  int begin = 0, end = 0;
-};
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-// Narrows `run` to the k where lo <= v + k·dv <= hi.
-void keepWithin(std::int64_t v, std::int64_t dv, std::int64_t lo, std::int64_t hi, Run& run) {
-  std::int64_t first = run.begin, last = run.end - 1;
-  if (dv == 0) {
-    if (v < lo || v > hi) last = first - 1;
-  } else if (dv > 0) {
-    first = std::max(first, -floorDiv(v - lo, dv));  // ceil((lo - v) / dv)
-    last = std::min(last, floorDiv(hi - v, dv));
-  } else {
-    first = std::max(first, -floorDiv(hi - v, -dv));  // ceil((v - hi) / -dv)
-    last = std::min(last, floorDiv(v - lo, -dv));
+  // The part `run` of row `r`.
+  Row from(const Row& r, const Run& run) const {
+    return {r.begin + run.begin, r.begin + run.end, r.s + run.begin * ds, r.t + run.begin * dt};
   }
-  first = std::min(first, std::int64_t{run.end});
-  run.begin = static_cast<int>(first);
-  run.end = static_cast<int>(std::clamp(last + 1, first, std::int64_t{run.end}));
-}
-
-Run interiorOf(const PixelSpan& src, const Walk& walk, const Row& r) {
-  Run run{0, r.end - r.begin};
-  keepWithin(r.s, walk.ds, 0, (src.width - 1) * std::int64_t{65536} - 1, run);
-  keepWithin(r.t, walk.dt, 0, (src.height - 1) * std::int64_t{65536} - 1, run);
-  return run;
-}
+};
 
 // --- Texels
 // -----------------------------------------------------------------------
@@ -251,8 +275,9 @@ inline __m128i over2(__m128i src, __m128i dst8, bool masked, __m128i mask16) {
 
 // The pixels [begin, end) of a row, two at a time; (s, t) is the first
 // one's picture position.
-void drawSse2(const PixelSpan& src, const Walk& walk, std::int64_t s, std::int64_t t, std::uint32_t* row,
-              int begin, int end, std::uint32_t mask) {
+void drawSse2(const PixelSpan& src, const Walk& walk, const Row& r, std::uint32_t* row, std::uint32_t mask) {
+  std::int64_t s = r.s, t = r.t;
+  const int begin = r.begin, end = r.end;
   const bool masked = mask != 0xFFFFFFFFu;
   const __m128i m8 = _mm_cvtsi32_si128(static_cast<int>(mask));
   const __m128i mask16 = _mm_unpacklo_epi8(_mm_unpacklo_epi32(m8, m8), _mm_setzero_si128());
@@ -403,19 +428,19 @@ ZM_AVX2 inline __m256i lanes(std::int64_t v, std::int64_t dv) {
                            wrapped(v, dv, 4), wrapped(v, dv, 5), wrapped(v, dv, 6), wrapped(v, dv, 7));
 }
 
-ZM_AVX2 void drawInterior(const PixelSpan& src, const Walk& walk, std::int64_t s, std::int64_t t,
-                          std::uint32_t* row, int begin, int end, std::uint32_t mask) {
+ZM_AVX2 void drawInterior(const PixelSpan& src, const Walk& walk, const Row& r, std::uint32_t* row,
+                          std::uint32_t mask) {
   const __m128i m8 = _mm_cvtsi32_si128(static_cast<int>(mask));
   Interior8 walk8{src,
                   mask != 0xFFFFFFFFu,
                   _mm256_broadcastq_epi64(_mm_unpacklo_epi8(_mm_unpacklo_epi32(m8, m8), _mm_setzero_si128())),
-                  lanes(s, walk.ds),
-                  lanes(t, walk.dt),
+                  lanes(r.s, walk.ds),
+                  lanes(r.t, walk.dt),
                   _mm256_set1_epi32(wrapped(0, walk.ds, 8)),
                   _mm256_set1_epi32(wrapped(0, walk.dt, 8))};
-  int x = begin;
-  for (; x + 8 <= end; x += 8) walk8.draw(row + x, 8);
-  if (x < end) walk8.draw(row + x, end - x);
+  int x = r.begin;
+  for (; x + 8 <= r.end; x += 8) walk8.draw(row + x, 8);
+  if (x < r.end) walk8.draw(row + x, r.end - x);
 }
 
 bool hasAvx2() {
@@ -427,16 +452,15 @@ bool hasAvx2() {
 void drawAvx2(const PixelSpan& src, const Walk& walk, const Row& r, std::uint32_t* row, std::uint32_t mask) {
   // Texel offsets are worked out in 32 bits.
   const bool fits = (src.height - 1) * std::int64_t{src.stride} + src.width < (std::int64_t{1} << 31);
-  const Run in = fits ? interiorOf(src, walk, r) : Run{};
+  const Run in = fits ? interiorOf(src, walk.s(r), walk.t(r), r.end - r.begin) : Run{};
   if (in.end <= in.begin) {
-    drawSse2(src, walk, r.s, r.t, row, r.begin, r.end, mask);
+    drawSse2(src, walk, r, row, mask);
     return;
   }
-  const auto at = [&](int k, std::int64_t v, std::int64_t dv) { return v + k * dv; };
-  drawSse2(src, walk, r.s, r.t, row, r.begin, r.begin + in.begin, mask);
-  drawInterior(src, walk, at(in.begin, r.s, walk.ds), at(in.begin, r.t, walk.dt), row, r.begin + in.begin,
-               r.begin + in.end, mask);
-  drawSse2(src, walk, at(in.end, r.s, walk.ds), at(in.end, r.t, walk.dt), row, r.begin + in.end, r.end, mask);
+  const int count = r.end - r.begin;
+  drawSse2(src, walk, walk.from(r, {0, in.begin}), row, mask);
+  drawInterior(src, walk, walk.from(r, in), row, mask);
+  drawSse2(src, walk, walk.from(r, {in.end, count}), row, mask);
 }
 
 #endif
@@ -467,7 +491,7 @@ void drawMapped(const PixelSpan& src, const Matrix& inverse, std::uint32_t* targ
   if (std::max({std::abs(m.a), std::abs(m.b), std::abs(m.c), std::abs(m.d)}) > 1e6) return;
   const Walk walk(inverse);
   for (int y = y0; y < y1; ++y) {
-    const Row r = Walk::row(src, inverse, y, x0, x1);
+    const Row r = walk.row(src, inverse, y, x0, x1);
     if (r.end <= r.begin) continue;
     std::uint32_t* row = target + static_cast<std::ptrdiff_t>(y) * stride;
     switch (sampler) {
@@ -481,7 +505,7 @@ void drawMapped(const PixelSpan& src, const Matrix& inverse, std::uint32_t* targ
 #endif
 #if defined(__SSE2__)
       case Sampler::sse2:
-        drawSse2(src, walk, r.s, r.t, row, r.begin, r.end, mask);
+        drawSse2(src, walk, r, row, mask);
         break;
 #endif
       default:
