@@ -384,6 +384,8 @@ struct Interior8 {
     if (lanes < 8) at = _mm256_and_si256(at, valid);  // the pixels past the run read texel 0
     alignas(32) std::int32_t offsets[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), at);
+    // Read back from memory: cheaper here than eight lane extracts.
+    asm volatile("" : : "r"(offsets) : "memory");
     const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(s, 9), frac);
     const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(t, 9), frac);
     s = _mm256_add_epi32(s, ds8), t = _mm256_add_epi32(t, dt8);
