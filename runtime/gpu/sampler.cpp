@@ -31,103 +31,92 @@ constexpr double kFixed = 65536.0;
 // --- Rows
 // -----------------------------------------------------------------------
 
-// Narrows [begin, end) to the x where lo < f0 + df·x < hi, give or take a
-// pixel (the pixels at the ends sample transparent texels and change
-// nothing).
-void narrow(double f0, double df, double lo, double hi, int& begin, int& end) {
-  if (std::abs(df) < 1e-12) {
-    if (f0 <= lo || f0 >= hi) end = begin;
-    return;
-  }
-  double a = (lo - f0) / df, b = (hi - f0) / df;
-  if (a > b) std::swap(a, b);
-  begin = std::max(begin, static_cast<int>(std::clamp(std::floor(a), -1e9, 1e9)));
-  end = std::min(end, static_cast<int>(std::clamp(std::ceil(b), -1e9, 1e9)) + 1);
+inline int floorOf(double v) {
+  const int i = static_cast<int>(v);
+  return i - (v < i);
 }
 
-// One target row: the pixels [begin, end) that may meet the picture, and
-// the picture position (16.16, shifted half a texel so the texel at its
-// integer part is the top left one) of the first one's centre.
+inline int ceilOf(double v) {
+  const int i = static_cast<int>(v);
+  return i + (v > i);
+}
+
+// Rounded half away from zero (a value well within 64 bits).
+inline std::int64_t fixedOf(double v) {
+  return static_cast<std::int64_t>(v < 0 ? v * kFixed - 0.5 : v * kFixed + 0.5);
+}
+
+// One direction of the inverse mapping along a row: f0 + df·x at pixel x.
+struct Line {
+  double df = 0, perStep = 0;  // and 1 / df (0 when df is next to nothing)
+
+  explicit Line(double step) : df(step), perStep(std::abs(step) < 1e-12 ? 0 : 1 / step) {}
+
+  // Narrows [begin, end) to the x where lo <= f0 + df·x <= hi, rounded
+  // outwards (holding every such x) or inwards (holding no other).
+  void keep(double f0, double lo, double hi, bool outwards, int& begin, int& end) const {
+    if (perStep == 0) {
+      if (!(f0 >= lo && f0 <= hi)) end = begin;
+      return;
+    }
+    double a = (lo - f0) * perStep, b = (hi - f0) * perStep;
+    if (a > b) std::swap(a, b);
+    // Within the row first, so the casts stay within int.
+    a = std::clamp(a, begin - 1.0, end + 1.0);
+    b = std::clamp(b, begin - 1.0, end + 1.0);
+    begin = std::max(begin, outwards ? floorOf(a) : ceilOf(a));
+    end = std::max(begin, std::min(end, (outwards ? ceilOf(b) : floorOf(b)) + 1));
+  }
+};
+
+// One target row: the pixels [begin, end) that may meet the picture, the
+// picture position (16.16, shifted half a texel so the texel at its integer
+// part is the top left one) of the first one's centre, and the pixels
+// [inBegin, inEnd) whose four texels all lie inside the picture (not
+// always every one of those: the pixels next to that run may go the
+// careful way too).
 struct Row {
   int begin = 0, end = 0;
   std::int64_t s = 0, t = 0;
+  int inBegin = 0, inEnd = 0;
 };
-
-// Runs of a row's pixels, counted from its first, found exactly in fixed
-// point: the walk is linear in the pixel, so the pixels where a position
-// lies within bounds are one run.
-struct Run {
-  int begin = 0, end = 0;
-};
-
-// One direction of the walk: v + k·dv at pixel k.
-struct Line {
-  std::int64_t v, dv;
-  double perStep;  // 1 / dv
-};
-
-// Narrows `run` to k where lo <= v + k·dv <= hi, worked out in floating
-// point and kept a millionth of a pixel (far more than the rounding) inside
-// those bounds: it never holds a k outside them, and a k right on a bound
-// it may leave out goes the careful way with the edges.
-inline void keepWithin(const Line& line, std::int64_t lo, std::int64_t hi, Run& run) {
-  if (line.dv == 0) {
-    if (line.v < lo || line.v > hi) run.end = run.begin;
-    return;
-  }
-  double a = static_cast<double>(lo - line.v) * line.perStep;
-  double b = static_cast<double>(hi - line.v) * line.perStep;
-  if (a > b) std::swap(a, b);
-  // Within the run's bounds first (not below -1), so the casts stay within
-  // int and round down as they cut towards zero.
-  a = std::clamp(a + 1e-6, run.begin - 1.0, run.end + 1.0);
-  b = std::clamp(b - 1e-6, run.begin - 1.0, run.end + 1.0);
-  const int below = static_cast<int>(a + 2) - 2, above = static_cast<int>(b + 2) - 2;
-  run.begin = std::max(run.begin, below + (below < a));
-  run.end = std::max(run.begin, std::min(run.end, above + 1));
-}
-
-// The pixels of a row whose four texels all lie inside the picture (no
-// more than those: a pixel on the run's bound may be left to the edges).
-Run interiorOf(const PixelSpan& src, const Line& s, const Line& t, int count) {
-  Run run{0, count};
-  keepWithin(s, 0, (src.width - 1) * std::int64_t{65536} - 1, run);
-  keepWithin(t, 0, (src.height - 1) * std::int64_t{65536} - 1, run);
-  return run;
-}
 
 struct Walk {
   std::int64_t ds = 0, dt = 0;  // per pixel along a row
-  double perDs = 0, perDt = 0;  // their inverses
+  Line s, t;
+  // How far (in texels) the fixed-point walk may stray from the exact
+  // position over a row: half a unit where it starts, half a unit a pixel.
+  double slack;
 
-  Walk(const Matrix& inverse)
+  Walk(const Matrix& inverse, int x0, int x1)
       : ds(std::llround(inverse.a * kFixed)),
         dt(std::llround(inverse.b * kFixed)),
-        perDs(ds ? 1.0 / static_cast<double>(ds) : 0),
-        perDt(dt ? 1.0 / static_cast<double>(dt) : 0) {}
+        s(inverse.a),
+        t(inverse.b),
+        slack((2.0 + x1 - x0) / kFixed) {}
 
-  Line s(const Row& r) const { return {r.s, ds, perDs}; }
-  Line t(const Row& r) const { return {r.t, dt, perDt}; }
-
-  // The row's pixels that may meet the picture (give or take a pixel at
-  // each end: those sample transparent texels and change nothing).
+  // The pixels of row y within [x0, x1) with a texel inside the picture
+  // (a few more at most), and those with all four inside.
   Row row(const PixelSpan& src, const Matrix& inv, int y, int x0, int x1) const {
     // The texel-space position of pixel x's centre: s0 + a·x, t0 + b·x.
     const double s0 = inv.a * 0.5 + inv.c * (y + 0.5) + inv.tx - 0.5;
     const double t0 = inv.b * 0.5 + inv.d * (y + 0.5) + inv.ty - 0.5;
     Row r{x0, x1};
-    narrow(s0, inv.a, -1, src.width, r.begin, r.end);
-    narrow(t0, inv.b, -1, src.height, r.begin, r.end);
-    r.begin = std::max(r.begin, x0);
-    r.end = std::min(r.end, x1);
-    r.s = std::llround((s0 + inv.a * r.begin) * kFixed);
-    r.t = std::llround((t0 + inv.b * r.begin) * kFixed);
+    s.keep(s0, -1 - slack, src.width + slack, true, r.begin, r.end);
+    t.keep(t0, -1 - slack, src.height + slack, true, r.begin, r.end);
+    if (r.end <= r.begin) return r;
+    r.s = fixedOf(s0 + inv.a * r.begin);
+    r.t = fixedOf(t0 + inv.b * r.begin);
+    r.inBegin = r.begin, r.inEnd = r.end;
+    const double lastS = src.width - 1 - 1 / kFixed, lastT = src.height - 1 - 1 / kFixed;
+    s.keep(s0, slack, lastS - slack, false, r.inBegin, r.inEnd);
+    t.keep(t0, slack, lastT - slack, false, r.inBegin, r.inEnd);
     return r;
   }
 
-  // The part `run` of row `r`.
-  Row from(const Row& r, const Run& run) const {
-    return {r.begin + run.begin, r.begin + run.end, r.s + run.begin * ds, r.t + run.begin * dt};
+  // The pixels [begin, end) of row `r`.
+  Row part(const Row& r, int begin, int end) const {
+    return {begin, end, r.s + (begin - r.begin) * ds, r.t + (begin - r.begin) * dt};
   }
 };
 
@@ -454,15 +443,13 @@ bool hasAvx2() {
 void drawAvx2(const PixelSpan& src, const Walk& walk, const Row& r, std::uint32_t* row, std::uint32_t mask) {
   // Texel offsets are worked out in 32 bits.
   const bool fits = (src.height - 1) * std::int64_t{src.stride} + src.width < (std::int64_t{1} << 31);
-  const Run in = fits ? interiorOf(src, walk.s(r), walk.t(r), r.end - r.begin) : Run{};
-  if (in.end <= in.begin) {
+  if (!fits || r.inEnd <= r.inBegin) {
     drawSse2(src, walk, r, row, mask);
     return;
   }
-  const int count = r.end - r.begin;
-  drawSse2(src, walk, walk.from(r, {0, in.begin}), row, mask);
-  drawInterior(src, walk, walk.from(r, in), row, mask);
-  drawSse2(src, walk, walk.from(r, {in.end, count}), row, mask);
+  drawSse2(src, walk, walk.part(r, r.begin, r.inBegin), row, mask);
+  drawInterior(src, walk, walk.part(r, r.inBegin, r.inEnd), row, mask);
+  drawSse2(src, walk, walk.part(r, r.inEnd, r.end), row, mask);
 }
 
 #endif
@@ -491,7 +478,7 @@ void drawMapped(const PixelSpan& src, const Matrix& inverse, std::uint32_t* targ
   // (nothing of it shows, and its walk would leave 16.16 fixed point).
   if (!std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty)) return;
   if (std::max({std::abs(m.a), std::abs(m.b), std::abs(m.c), std::abs(m.d)}) > 1e6) return;
-  const Walk walk(inverse);
+  const Walk walk(inverse, x0, x1);
   for (int y = y0; y < y1; ++y) {
     const Row r = walk.row(src, inverse, y, x0, x1);
     if (r.end <= r.begin) continue;

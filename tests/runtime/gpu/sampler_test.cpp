@@ -133,6 +133,63 @@ TEST(Sampler, RunsOfEveryLengthGiveTheSamePixels) {
       }
 }
 
+// The filter in floating point: the picture's texels weighted by how near
+// the pixel's centre lies (transparent outside the picture) and blended
+// over the background.
+std::uint32_t idealPixel(const std::vector<std::uint32_t>& pixels, int w, int h, const Matrix& inverse, int x,
+                         int y) {
+  const Point p = inverse.transform({x + 0.5, y + 0.5});
+  const double u = p.x - 0.5, v = p.y - 0.5;
+  const int i = static_cast<int>(std::floor(u)), j = static_cast<int>(std::floor(v));
+  const double fx = u - i, fy = v - j;
+  const auto texel = [&](int ti, int tj, int c) -> double {
+    if (ti < 0 || tj < 0 || ti >= w || tj >= h) return 0;
+    return (pixels[static_cast<std::size_t>(tj) * w + ti] >> (8 * c)) & 0xFF;
+  };
+  const auto sample = [&](int c) {
+    return (texel(i, j, c) * (1 - fx) + texel(i + 1, j, c) * fx) * (1 - fy) +
+           (texel(i, j + 1, c) * (1 - fx) + texel(i + 1, j + 1, c) * fx) * fy;
+  };
+  const double alpha = sample(3);
+  std::uint32_t out = 0;
+  for (int c = 0; c < 4; ++c) {
+    const double back = (kBack >> (8 * c)) & 0xFF;
+    out |= static_cast<std::uint32_t>(std::lround(std::min(255.0, sample(c) + back * (1 - alpha / 255))))
+           << (8 * c);
+  }
+  return out;
+}
+
+// Every pixel, the edges' ones too, is within a few levels of the filter
+// worked out in floating point: nothing of the picture is left out at its
+// edges, nothing drawn where it does not reach.
+TEST(Sampler, EveryPixelIsNearTheIdealFilter) {
+  const Matrix placements[] = {placed(0.3, 1, 0, 20.3, 7.6),   placed(-2.2, 1, 0, 40.5, 30.2),
+                               placed(1.0, 1.3, 0, 30, 2),     placed(0.1, 0.6, 0.4, 10.7, 3.3),
+                               placed(0.5, 1, 0, -10.2, 25.9), placed(1.5707963, 1, 0, 40.4, 1.5)};
+  const int w = 23, h = 17;
+  const std::vector<std::uint32_t> pixels = picture(w, h);
+  for (const Matrix& m : placements) {
+    Matrix inverse = m;
+    ASSERT_TRUE(inverse.invert());
+    for (Sampler s : samplers()) {
+      SCOPED_TRACE(static_cast<int>(s));
+      const auto got = draw(s, pixels, w, h, m, 0xFFFFFFFF);
+      int far = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const std::uint32_t want = idealPixel(pixels, w, h, inverse, x, y);
+          const std::uint32_t v = got[static_cast<std::size_t>(y) * kW + x];
+          for (int c = 0; c < 32; c += 8) {
+            const int d = static_cast<int>((v >> c) & 0xFF) - static_cast<int>((want >> c) & 0xFF);
+            far += std::abs(d) > 4;
+          }
+        }
+      EXPECT_EQ(far, 0) << "at " << m.tx << ", " << m.ty;
+    }
+  }
+}
+
 // An opaque picture of one colour turned: a pixel whose centre lies well
 // inside the quad is that colour exactly, one well outside is untouched,
 // and the pixels of the edge lie between the two.
