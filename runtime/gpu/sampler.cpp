@@ -358,19 +358,22 @@ ZM_AVX2 inline __m256i quadsOf(const std::uint32_t* pixels, std::ptrdiff_t strid
 
 // Walks the interior run of a row eight pixels a step.
 struct Interior8 {
-  const PixelSpan& src;
+  const std::uint32_t* pixels;
+  std::ptrdiff_t stride;
   bool masked;
   __m256i mask16;
   __m256i s, t, ds8, dt8;  // 16.16 positions of the step's pixels, and the step
 
-  // Pixels `lanes` (1 to 8) of the step at `out`, then steps on.
+  // Pixels `lanes` (1 to 8, all 8 unless kPart) of the step at `out`, then
+  // steps on.
+  template <bool kPart>
   ZM_AVX2 void draw(std::uint32_t* out, int lanes) {
     const __m256i frac = _mm256_set1_epi32(127);
     const __m256i i = _mm256_srai_epi32(s, 16), j = _mm256_srai_epi32(t, 16);
-    __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(j, _mm256_set1_epi32(src.stride)), i);
+    __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(j, _mm256_set1_epi32(static_cast<int>(stride))), i);
     const __m256i valid =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(lanes), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    if (lanes < 8) at = _mm256_and_si256(at, valid);  // the pixels past the run read texel 0
+    if (kPart) at = _mm256_and_si256(at, valid);  // the pixels past the run read texel 0
     alignas(32) std::int32_t offsets[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), at);
     // Read back from memory: cheaper here than eight lane extracts.
@@ -378,10 +381,10 @@ struct Interior8 {
     const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(s, 9), frac);
     const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(t, 9), frac);
     s = _mm256_add_epi32(s, ds8), t = _mm256_add_epi32(t, dt8);
-    const __m256i q0 = quadsOf(src.pixels, src.stride, offsets, 0);
-    const __m256i q1 = quadsOf(src.pixels, src.stride, offsets, 1);
-    const __m256i q2 = quadsOf(src.pixels, src.stride, offsets, 2);
-    const __m256i q3 = quadsOf(src.pixels, src.stride, offsets, 3);
+    const __m256i q0 = quadsOf(pixels, stride, offsets, 0);
+    const __m256i q1 = quadsOf(pixels, stride, offsets, 1);
+    const __m256i q2 = quadsOf(pixels, stride, offsets, 2);
+    const __m256i q3 = quadsOf(pixels, stride, offsets, 3);
     const __m256i any = _mm256_or_si256(_mm256_or_si256(q0, q1), _mm256_or_si256(q2, q3));
     if (_mm256_testz_si256(any, any)) return;  // all transparent: nothing changes
     // Weight pairs: bytes (128 - wx, wx) twice a lane, words (128 - wy, wy).
@@ -397,7 +400,7 @@ struct Interior8 {
     const __m256i a = _mm256_add_epi16(_mm256_packs_epi32(c0, c1), half);
     const __m256i b = _mm256_add_epi16(_mm256_packs_epi32(c2, c3), half);
     auto* target = reinterpret_cast<__m256i*>(out);
-    if (lanes == 8) {
+    if (!kPart) {
       _mm256_storeu_si256(target, over8(a, b, _mm256_loadu_si256(target), masked, mask16));
     } else {
       auto* where = reinterpret_cast<int*>(out);
@@ -422,7 +425,8 @@ ZM_AVX2 inline __m256i lanes(std::int64_t v, std::int64_t dv) {
 ZM_AVX2 void drawInterior(const PixelSpan& src, const Walk& walk, const Row& r, std::uint32_t* row,
                           std::uint32_t mask) {
   const __m128i m8 = _mm_cvtsi32_si128(static_cast<int>(mask));
-  Interior8 walk8{src,
+  Interior8 walk8{src.pixels,
+                  src.stride,
                   mask != 0xFFFFFFFFu,
                   _mm256_broadcastq_epi64(_mm_unpacklo_epi8(_mm_unpacklo_epi32(m8, m8), _mm_setzero_si128())),
                   lanes(r.s, walk.ds),
@@ -430,8 +434,8 @@ ZM_AVX2 void drawInterior(const PixelSpan& src, const Walk& walk, const Row& r, 
                   _mm256_set1_epi32(wrapped(0, walk.ds, 8)),
                   _mm256_set1_epi32(wrapped(0, walk.dt, 8))};
   int x = r.begin;
-  for (; x + 8 <= r.end; x += 8) walk8.draw(row + x, 8);
-  if (x < r.end) walk8.draw(row + x, r.end - x);
+  for (; x + 8 <= r.end; x += 8) walk8.draw<false>(row + x, 8);
+  if (x < r.end) walk8.draw<true>(row + x, r.end - x);
 }
 
 bool hasAvx2() {
