@@ -483,26 +483,35 @@ void drawMapped(const PixelSpan& src, const Matrix& inverse, std::uint32_t* targ
   if (!std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty)) return;
   if (std::max({std::abs(m.a), std::abs(m.b), std::abs(m.c), std::abs(m.d)}) > 1e6) return;
   const Walk walk(inverse, x0, x1);
-  for (int y = y0; y < y1; ++y) {
-    const Row r = walk.row(src, inverse, y, x0, x1);
-    if (r.end <= r.begin) continue;
-    std::uint32_t* row = target + static_cast<std::ptrdiff_t>(y) * stride;
-    switch (sampler) {
+  // The rows worked out a batch ahead of drawing them: each row's bounds
+  // are a chain of dependent steps, which overlap when the rows are
+  // independent of the drawing.
+  constexpr int kBatch = 32;
+  Row rows[kBatch];
+  for (int top = y0; top < y1; top += kBatch) {
+    const int count = std::min(kBatch, y1 - top);
+    for (int k = 0; k < count; ++k) rows[k] = walk.row(src, inverse, top + k, x0, x1);
+    for (int k = 0; k < count; ++k) {
+      const Row& r = rows[k];
+      if (r.end <= r.begin) continue;
+      std::uint32_t* row = target + static_cast<std::ptrdiff_t>(top + k) * stride;
+      switch (sampler) {
 #if defined(ZM_SAMPLER_AVX2) && defined(__SSE2__)
-      case Sampler::avx2:
-        if (hasAvx2()) {
-          drawAvx2(src, walk, r, row, mask);
-          break;
-        }
-        [[fallthrough]];
+        case Sampler::avx2:
+          if (hasAvx2()) {
+            drawAvx2(src, walk, r, row, mask);
+            break;
+          }
+          [[fallthrough]];
 #endif
 #if defined(__SSE2__)
-      case Sampler::sse2:
-        drawSse2(src, walk, r, row, mask);
-        break;
+        case Sampler::sse2:
+          drawSse2(src, walk, r, row, mask);
+          break;
 #endif
-      default:
-        drawScalar(src, walk, r, row, mask);
+        default:
+          drawScalar(src, walk, r, row, mask);
+      }
     }
   }
 }
