@@ -409,17 +409,15 @@ struct Interior8 {
   }
 };
 
-// Pixel k of a walk from v in steps of dv, in 32 bits (exact wherever the
-// true position lies within 32 bits).
-inline std::int32_t wrapped(std::int64_t v, std::int64_t dv, int k) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) +
-                                   static_cast<std::uint32_t>(dv) * static_cast<std::uint32_t>(k));
-}
+// The low 32 bits of a fixed-point position: the interior's positions lie
+// within 32 bits, and sums of low halves wrap to the low half of the sum.
+inline std::int32_t low32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
-// Pixels 0 to 7 of the walk.
+// Pixels 0 to 7 of a walk from v in steps of dv.
 ZM_AVX2 inline __m256i lanes(std::int64_t v, std::int64_t dv) {
-  return _mm256_setr_epi32(wrapped(v, dv, 0), wrapped(v, dv, 1), wrapped(v, dv, 2), wrapped(v, dv, 3),
-                           wrapped(v, dv, 4), wrapped(v, dv, 5), wrapped(v, dv, 6), wrapped(v, dv, 7));
+  return _mm256_add_epi32(
+      _mm256_set1_epi32(low32(v)),
+      _mm256_mullo_epi32(_mm256_set1_epi32(low32(dv)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
 }
 
 ZM_AVX2 void drawInterior(const PixelSpan& src, const Walk& walk, const Row& r, std::uint32_t* row,
@@ -431,8 +429,8 @@ ZM_AVX2 void drawInterior(const PixelSpan& src, const Walk& walk, const Row& r, 
                   _mm256_broadcastq_epi64(_mm_unpacklo_epi8(_mm_unpacklo_epi32(m8, m8), _mm_setzero_si128())),
                   lanes(r.s, walk.ds),
                   lanes(r.t, walk.dt),
-                  _mm256_set1_epi32(wrapped(0, walk.ds, 8)),
-                  _mm256_set1_epi32(wrapped(0, walk.dt, 8))};
+                  _mm256_set1_epi32(low32(walk.ds * 8)),
+                  _mm256_set1_epi32(low32(walk.dt * 8))};
   int x = r.begin;
   for (; x + 8 <= r.end; x += 8) walk8.draw<false>(row + x, 8);
   if (x < r.end) walk8.draw<true>(row + x, r.end - x);
