@@ -31,16 +31,6 @@ constexpr double kFixed = 65536.0;
 // --- Rows
 // -----------------------------------------------------------------------
 
-inline int floorOf(double v) {
-  const int i = static_cast<int>(v);
-  return i - (v < i);
-}
-
-inline int ceilOf(double v) {
-  const int i = static_cast<int>(v);
-  return i + (v > i);
-}
-
 // Rounded half away from zero (a value well within 64 bits).
 inline std::int64_t fixedOf(double v) {
   return static_cast<std::int64_t>(v < 0 ? v * kFixed - 0.5 : v * kFixed + 0.5);
@@ -49,8 +39,15 @@ inline std::int64_t fixedOf(double v) {
 // One direction of the inverse mapping along a row: f0 + df·x at pixel x.
 struct Line {
   double df = 0, perStep = 0;  // and 1 / df (0 when df is next to nothing)
+  // Two pixels beyond the row's rectangle [x0, x1) on each side: rounding
+  // a value within it down or up is a cut towards zero from there.
+  int left = 0, right = 0;
 
-  explicit Line(double step) : df(step), perStep(std::abs(step) < 1e-12 ? 0 : 1 / step) {}
+  Line(double step, int x0, int x1)
+      : df(step), perStep(std::abs(step) < 1e-12 ? 0 : 1 / step), left(x0 - 2), right(x1 + 2) {}
+
+  int floorOf(double v) const { return static_cast<int>(v - left) + left; }
+  int ceilOf(double v) const { return right - static_cast<int>(right - v); }
 
   // Narrows [begin, end) to the x where lo <= f0 + df·x <= hi, rounded
   // outwards (holding every such x) or inwards (holding no other).
@@ -61,7 +58,8 @@ struct Line {
     }
     double a = (lo - f0) * perStep, b = (hi - f0) * perStep;
     if (a > b) std::swap(a, b);
-    // Within the row first, so the casts stay within int.
+    // Within the row first, so the casts stay within int and cut positive
+    // values.
     a = std::clamp(a, begin - 1.0, end + 1.0);
     b = std::clamp(b, begin - 1.0, end + 1.0);
     begin = std::max(begin, outwards ? floorOf(a) : ceilOf(a));
@@ -91,8 +89,8 @@ struct Walk {
   Walk(const Matrix& inverse, int x0, int x1)
       : ds(std::llround(inverse.a * kFixed)),
         dt(std::llround(inverse.b * kFixed)),
-        s(inverse.a),
-        t(inverse.b),
+        s(inverse.a, x0, x1),
+        t(inverse.b, x0, x1),
         slack((2.0 + x1 - x0) / kFixed) {}
 
   // The pixels of row y within [x0, x1) with a texel inside the picture
