@@ -38,13 +38,13 @@ inline std::int64_t fixedOf(double v) {
 
 // One direction of the inverse mapping along a row: f0 + df·x at pixel x.
 struct Line {
-  double df = 0, perStep = 0;  // and 1 / df (0 when df is next to nothing)
+  double perStep = 0;  // 1 / df (0 when df is next to nothing)
   // Two pixels beyond the row's rectangle [x0, x1) on each side: rounding
   // a value within it down or up is a cut towards zero from there.
   int left = 0, right = 0;
 
   Line(double step, int x0, int x1)
-      : df(step), perStep(std::abs(step) < 1e-12 ? 0 : 1 / step), left(x0 - 2), right(x1 + 2) {}
+      : perStep(std::abs(step) < 1e-12 ? 0 : 1 / step), left(x0 - 2), right(x1 + 2) {}
 
   int floorOf(double v) const { return static_cast<int>(v - left) + left; }
   int ceilOf(double v) const { return right - static_cast<int>(right - v); }
