@@ -2,9 +2,10 @@
 // Draws a turned or skewed picture into 32-bit pixels: each target row is
 // walked only where the picture reaches, each pixel sampled with a bilinear
 // filter (7-bit weights, transparent outside the picture, so the edges come
-// out smooth) and blended over the target. The sampler works on two pixels
-// at once with SSE2 (every x86-64 machine has it) and falls back on a
-// scalar loop elsewhere; both give the same pixels.
+// out smooth) and blended over the target. The sampler works on eight
+// pixels at once with AVX2 where the machine has it (chosen at run time),
+// on two with SSE2 (every x86-64 machine has it) and falls back on a scalar
+// loop elsewhere; all give the same pixels.
 #include <cstdint>
 
 #include "runtime/core/geom.h"
@@ -17,7 +18,9 @@ struct PixelSpan {
   int width = 0, height = 0, stride = 0;
 };
 
-enum class Sampler { scalar, sse2 };
+// In order of speed; a machine runs every sampler up to its best (asked
+// for one it lacks, it runs the next below).
+enum class Sampler { scalar, sse2, avx2 };
 
 // The fastest sampler this machine runs.
 Sampler bestSampler();
