@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "runtime/gpu/blend.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -41,23 +43,11 @@ inline Pair pairAt(int k, int n) {
 // --- One pixel
 // --------------------------------------------------------------------
 
-inline std::uint32_t div255(std::uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
-inline std::uint32_t channel(std::uint32_t p, int c) { return (p >> (8 * c)) & 0xFF; }
+using blend::channel;
 
-// out = src·mask + dst·(255 − alpha·mask), channel by channel.
-std::uint32_t put(std::uint32_t src, std::uint32_t dst, std::uint32_t mask, bool replace) {
-  if (replace) return src;
-  const std::uint32_t alpha = src >> 24;
-  std::uint32_t out = 0;
-  for (int c = 0; c < 4; ++c) {
-    std::uint32_t s = channel(src, c), a = alpha;
-    if (mask != 0xFFFFFFFFu) {
-      s = div255(s * channel(mask, c));
-      a = div255(alpha * channel(mask, c));
-    }
-    out |= std::min<std::uint32_t>(255, s + div255(channel(dst, c) * (255 - a))) << (8 * c);
-  }
-  return out;
+// Over, or in place.
+inline std::uint32_t put(std::uint32_t src, std::uint32_t dst, std::uint32_t mask, bool replace) {
+  return replace ? src : blend::over(src, dst, mask);
 }
 
 std::uint32_t sample(const PixelSpan& p, int kx, int ky) {
@@ -86,9 +76,7 @@ void drawScalar(const PixelSpan& src, std::uint32_t* target, int stride, int lef
 
 #if defined(__SSE2__)
 
-inline __m128i div255x8(__m128i v) {
-  return _mm_mulhi_epu16(_mm_add_epi16(v, _mm_set1_epi16(128)), _mm_set1_epi16(257));
-}
+using blend::div255x8;
 
 inline __m128i alphas(__m128i v16) {
   return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/gpu/blend.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -153,9 +155,8 @@ inline int indexOf(std::int64_t fixed) { return static_cast<int>(fixed >> 16); }
 // --- The scalar sampler
 // -----------------------------------------------------------
 
-inline std::uint32_t div255(std::uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
-
-inline std::uint32_t channel(std::uint32_t p, int c) { return (p >> (8 * c)) & 0xFF; }
+using blend::channel;
+using blend::div255;
 
 std::uint32_t bilinear(const Quad& q, int wx, int wy) {
   std::uint32_t out = 0;
@@ -167,19 +168,7 @@ std::uint32_t bilinear(const Quad& q, int wx, int wy) {
   return out;
 }
 
-std::uint32_t over(std::uint32_t src, std::uint32_t dst, std::uint32_t mask) {
-  const std::uint32_t alpha = src >> 24;
-  std::uint32_t out = 0;
-  for (int c = 0; c < 4; ++c) {
-    std::uint32_t s = channel(src, c), a = alpha;
-    if (mask != 0xFFFFFFFFu) {
-      s = div255(s * channel(mask, c));
-      a = div255(alpha * channel(mask, c));
-    }
-    out |= std::min<std::uint32_t>(255, s + div255(channel(dst, c) * (255 - a))) << (8 * c);
-  }
-  return out;
-}
+using blend::over;
 
 void drawScalar(const PixelSpan& src, const Walk& walk, const Row& r, std::uint32_t* row,
                 std::uint32_t mask) {
@@ -239,9 +228,7 @@ inline __m128i sample(const Rows128& rows, int wx, int wy) {
   return _mm_srli_epi32(_mm_madd_epi16(pairs, wh), 14);
 }
 
-inline __m128i div255x8(__m128i v) {
-  return _mm_mulhi_epu16(_mm_add_epi16(v, _mm_set1_epi16(128)), _mm_set1_epi16(257));
-}
+using blend::div255x8;
 
 // Two filtered pixels (16-bit channels) over two target pixels.
 inline __m128i over2(__m128i src, __m128i dst8, bool masked, __m128i mask16) {
