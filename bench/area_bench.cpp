@@ -281,17 +281,25 @@ struct BenchArea {
     const std::string stem = "img/areas/bench/bench";
     zmtest::addVrimFile(*files, stem + "Vrim.amf", *benchLayers(animNames));
 
+    // The players read an id by rank (docs/vrim.md, "Texture cache"): id n is
+    // the (n + 1)-th name of its prefix, so each list starts at 0 (a texel
+    // no layer names), and the scene's id 1 is b1.
+    auto fromZero = [](const std::string& prefix, std::vector<zmtest::AtlasTexture> list) {
+      list.insert(list.begin(), zmtest::AtlasTexture{prefix + "0", 0, 0, 1, 1});
+      return list;
+    };
     std::vector<zmtest::AtlasTexture> back{{"b1", 0, 0, 1024, 768}};  // the scene
     for (auto& t : texturesOf("b", randomSizes(60, 30, 110), 768, 2)) back.push_back(t);
     files->files[stem + "Back.png"] = artPng(kPicture, 1280, {0, 0, 1024, 768});
-    files->files[stem + "Back.xml"] = zmtest::atlasXml(back);
+    files->files[stem + "Back.xml"] = zmtest::atlasXml(fromZero("b", back));
     files->files[stem + "Anim.png"] = artPng(kPicture, 512);
-    files->files[stem + "Anim.xml"] = zmtest::atlasXml(texturesOf("a", randomSizes(40, 20, 70)));
+    files->files[stem + "Anim.xml"] =
+        zmtest::atlasXml(fromZero("a", texturesOf("a", randomSizes(40, 20, 70))));
     std::vector<std::pair<int, int>> fore = randomSizes(30, 30, 70);  // limbs, heads, shadows
     for (auto& s : randomSizes(40, 24, 64)) fore.push_back(s);        // puzzle parts
     for (auto s : {std::pair{40, 40}, {64, 64}, {64, 64}, {72, 72}, {64, 48}, {200, 40}}) fore.push_back(s);
     files->files[stem + "Fore.png"] = artPng(kPicture, 1024);
-    files->files[stem + "Fore.xml"] = zmtest::atlasXml(texturesOf("f", fore));
+    files->files[stem + "Fore.xml"] = zmtest::atlasXml(fromZero("f", texturesOf("f", fore)));
 
     record = std::make_shared<Area>();
     record->id = 50;

@@ -90,6 +90,9 @@ const Case kCases[] = {
     {"a clip one pixel wide", 17, 13, 4, 3, 0xFFFFFFFF, false, 15, 0, 16, kH},
     {"partly off the target", 30, 25, -9, -7, 0xFFFFFFFF, false, 0, 0, kW, kH},
     {"reaching past the right edge", 30, 25, 21, 15, 0xFFFFFFFF, false, 0, 0, kW, kH},
+    {"wide, from an odd place", 40, 3, -13, 5, 0xFFFFFFFF, false, 0, 0, kW, kH},
+    {"wide and opaque, clipped at both ends", 30, 6, 1, 2, 0xFFFFFFFF, true, 3, 0, 45, kH},
+    {"wide and tinted, clipped to its middle", 26, 4, -2, 9, 0xC0C06020, false, 9, 0, 30, kH},
 };
 
 // Every target pixel the picture covers is what a bilinear scale by two
