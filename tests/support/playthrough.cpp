@@ -227,6 +227,13 @@ bool Playthrough::waitForScreen(const std::shared_ptr<AbstractScreen>& screen, i
                    [&] { return settled() && top() == screen; }, most);
 }
 
+bool Playthrough::settleOn(const std::shared_ptr<AbstractScreen>& screen, std::string_view step, int most) {
+  if (!waitForScreen(screen, most)) return false;
+  wait(10);
+  shot(step);
+  return true;
+}
+
 // ---- What is there.
 
 ScreenManager& Playthrough::manager() const {

@@ -112,6 +112,9 @@ class Playthrough {
   }
   // Until the screen is on top and no swap is under way.
   bool waitForScreen(const std::shared_ptr<AbstractScreen>& screen, int most = 600);
+  // The same, then ten frames for its arrival to settle, and its picture as
+  // `step`.
+  bool settleOn(const std::shared_ptr<AbstractScreen>& screen, std::string_view step, int most = 600);
 
   // ---- Input.
   // Where the object of an instance path is drawn now, if it is.

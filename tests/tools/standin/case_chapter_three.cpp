@@ -139,10 +139,7 @@ bool CaseScript::chapterThreeClues() {
   if (!hearHisAnswer(*this, K::ID_EXPLORERS_JOURNAL, "journal")) return false;
   if (!play->tap("back")) return false;
   const auto treehouse = area(A::ID_AREA_K_Treehouse);
-  if (!play->waitForScreen(treehouse->screen)) return false;
-  play->wait(10);
-  play->shot("treehouse, the clues shown");
-  return true;
+  return play->settleOn(treehouse->screen, "treehouse, the clues shown");
 }
 
 // ---- The development test.

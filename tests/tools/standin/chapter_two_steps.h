@@ -94,10 +94,7 @@ inline bool openTheOfficeDoor(PlaythroughScript& s) {
   EXPECT_TRUE(key->hasSolved);
   play.wait(12);
   play.shot("key door opening");
-  if (!play.waitForScreen(ZMAreas::AREA_M_Office->screen)) return false;
-  play.wait(10);
-  play.shot("office");
-  return true;
+  return play.settleOn(ZMAreas::AREA_M_Office->screen, "office");
 }
 
 // The middle of a piece of the pack's photo on its solved place.

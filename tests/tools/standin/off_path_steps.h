@@ -108,10 +108,7 @@ inline bool videoThenArea(Playthrough& play, const std::string& name, const std:
   EXPECT_EQ(video->videoPath(), VideoScreen::videoSource + name + VideoScreen::videoExtension);
   play.wait(10);
   play.shot(step);
-  if (!play.waitForScreen(next->screen, 300)) return false;
-  play.wait(10);
-  play.shot(next->name);
-  return true;
+  return play.settleOn(next->screen, next->name, 300);
 }
 
 // From an area: the title, a new game in slot `slot` (its tables built

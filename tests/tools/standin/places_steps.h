@@ -113,10 +113,7 @@ inline bool openTheMuseumDoor(PlaythroughScript& s) {
     return false;
   play.shot("door open");
   if (!readPages(play, *door, "door opened")) return false;
-  if (!play.waitForScreen(ZMAreas::AREA_N_Museum->screen)) return false;
-  play.wait(10);
-  play.shot("museum");
-  return true;
+  return play.settleOn(ZMAreas::AREA_N_Museum->screen, "museum");
 }
 
 // ---- The hands.
@@ -155,9 +152,7 @@ inline bool putTheHandsInOrder(PlaythroughScript& s) {
 inline bool turnTheGears(PlaythroughScript& s) {
   Playthrough& play = *s.play;
   const auto puzzle = std::dynamic_pointer_cast<CogsMinigame>(ZMAreas::MINIGAME_Cogs->screen);
-  if (!puzzle || !play.waitForScreen(puzzle)) return false;
-  play.wait(10);
-  play.shot("gear puzzle");
+  if (!puzzle || !play.settleOn(puzzle, "gear puzzle")) return false;
   for (std::uint32_t page : CogsMinigame::kIntroPages) {
     if (!play.find("centralBox")) {
       ADD_FAILURE() << "no intro page " << page;
@@ -201,9 +196,7 @@ inline bool turnTheGears(PlaythroughScript& s) {
   EXPECT_EQ(box->currentFrame(), static_cast<int>(CogsMinigame::kOpenPage));
 
   const auto treehouse = ZMAreas::AREA_K_Treehouse->screen;
-  if (!play.tap("next") || !play.waitForScreen(treehouse)) return false;
-  play.wait(10);
-  play.shot("the treehouse");
+  if (!play.tap("next") || !play.settleOn(treehouse, "the treehouse")) return false;
   return ZMAreas::MINIGAME_Cogs->hasSolved;
 }
 
@@ -217,9 +210,7 @@ inline bool turnTheGears(PlaythroughScript& s) {
 inline bool openThePadlock(PlaythroughScript& s) {
   Playthrough& play = *s.play;
   const auto puzzle = std::dynamic_pointer_cast<PadlockMinigame>(ZMAreas::MINIGAME_Padlock->screen);
-  if (!puzzle || !play.waitForScreen(puzzle)) return false;
-  play.wait(10);
-  play.shot("padlock, hidden");
+  if (!puzzle || !play.settleOn(puzzle, "padlock, hidden")) return false;
   EXPECT_FALSE(play.find(PadlockMinigame::kWheelNames[0])) << "the padlock shows before page 6";
 
   const auto spot = Playthrough::hotspotOf(ZMAreas::ID_MINIGAME_Padlock, {PadlockMinigame::kPadlockPage});
@@ -253,9 +244,7 @@ inline bool openThePadlock(PlaythroughScript& s) {
     }
   }
   const auto tent = ZMAreas::CLOSEUP_Tent->screen;
-  if (!play.waitForScreen(tent)) return false;
-  play.wait(10);
-  play.shot("the tent");
+  if (!play.settleOn(tent, "the tent")) return false;
   return ZMAreas::MINIGAME_Padlock->hasSolved;
 }
 

@@ -41,9 +41,7 @@ class CloseupsPlaythrough : public PlaythroughScript {
   std::shared_ptr<AbstractScreen> openFromTheArea(std::uint32_t id, const std::string& step) {
     const auto screen = screenOf(id);
     play->manager().replaceScreen(screen);
-    if (!play->waitForScreen(screen)) return nullptr;
-    play->wait(10);
-    play->shot(step);
+    if (!play->settleOn(screen, step)) return nullptr;
     return screen;
   }
   // Back buttons until an area screen is on top (none: it is already).

@@ -38,10 +38,7 @@ class DragPuzzlePlaythrough : public PlaythroughScript {
   // would end.
   bool goTo(const std::shared_ptr<AbstractScreen>& screen, const std::string& step) {
     play->manager().replaceScreen(screen);
-    if (!play->waitForScreen(screen)) return false;
-    play->wait(10);
-    play->shot(step);
-    return true;
+    return play->settleOn(screen, step);
   }
   // The box and wait steps of the chemistry test, for the other puzzles.
   bool read(int pages, const std::string& step) { return readPages(*play, pages, step); }

@@ -33,9 +33,7 @@ class PlaythroughPuzzles : public PlaythroughScript {
   std::shared_ptr<AbstractScreen> openPuzzle(std::uint32_t id, const std::string& step) {
     const auto screen = GameData::areaList->byID(id)->screen;
     play->manager().replaceScreen(screen);
-    if (!play->waitForScreen(screen)) return nullptr;
-    play->wait(10);
-    play->shot(step);
+    if (!play->settleOn(screen, step)) return nullptr;
     return screen;
   }
 };

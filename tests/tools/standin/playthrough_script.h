@@ -172,9 +172,7 @@ class PlaythroughScript : public ::testing::Test {
     play->wait(15);  // half faded in
     play->shot("chapter video start button");
     if (!play->tap(Chapter1VideoScreen::START_BUTTON)) return nullptr;
-    if (!play->waitForScreen(dock())) return nullptr;
-    play->wait(10);
-    play->shot("dock");
+    if (!play->settleOn(dock(), "dock")) return nullptr;
     if (!readTheBox("dock arrival")) return nullptr;
     return title;
   }
@@ -242,9 +240,7 @@ class PlaythroughScript : public ::testing::Test {
       return nullptr;
     }
     if (!tryToWalkTo(name)) return nullptr;
-    if (!play->waitForScreen(area->screen)) return nullptr;
-    play->wait(10);
-    play->shot(name);
+    if (!play->settleOn(area->screen, name)) return nullptr;
     return area;
   }
   // Taps the hotspot of the top area that opens exactly `pages` and reads
@@ -400,18 +396,13 @@ class PlaythroughScript : public ::testing::Test {
     play->wait(20);
     play->shot("gate video");
     play->type(VideoScreen::SKIP_SEQUENCE);
-    if (!play->waitForScreen(ZMAreas::AREA_C_Crossroads->screen)) return false;
-    play->wait(10);
-    play->shot("crossroads");
-    return true;
+    return play->settleOn(ZMAreas::AREA_C_Crossroads->screen, "crossroads");
   }
   // A puzzle on top that the script does not play: STANDING IN for its
   // play, its solved flag is set here, as its win sets it, and its area
   // comes back.
   bool solveDirectly(const std::shared_ptr<Area>& puzzle, const std::shared_ptr<Area>& parent) {
-    if (!play->waitForScreen(puzzle->screen)) return false;
-    play->wait(10);
-    play->shot(puzzle->name + " puzzle");
+    if (!play->settleOn(puzzle->screen, puzzle->name + " puzzle")) return false;
     puzzle->hasSolved = true;
     play->manager().replaceScreen(parent->screen);
     if (!play->waitForScreen(parent->screen)) return false;

@@ -49,9 +49,7 @@ class TourPlaythrough : public PlaythroughScript {
   // A walk whose way opens a screen in place of the walk (a puzzle, a
   // conversation, a video): waits for it on top.
   bool wayOpens(std::uint32_t to, const std::shared_ptr<AbstractScreen>& screen, const std::string& step) {
-    if (!tryToWalkTo(area(to)->name) || !play->waitForScreen(screen)) return false;
-    play->wait(10);
-    play->shot(step);
+    if (!tryToWalkTo(area(to)->name) || !play->settleOn(screen, step)) return false;
     return true;
   }
   // The map from the bar and a place picked on it; true once the map has

@@ -66,9 +66,8 @@ struct SmallPuzzlePlay {
     play.wait(3);
     play.shot("footprints in place");
     EXPECT_TRUE(GameData::areaList->byID(ZMAreas::ID_MINIGAME_Footprint)->hasSolved);
-    if (!readBox("footprint solved") || !play.waitForScreen(screenOf(ZMAreas::ID_AREA_G_Woods))) return false;
-    play.wait(10);
-    play.shot("woods again");
+    if (!readBox("footprint solved") || !play.settleOn(screenOf(ZMAreas::ID_AREA_G_Woods), "woods again"))
+      return false;
     return true;
   }
 
