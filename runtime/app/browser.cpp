@@ -34,15 +34,12 @@ bool isWebAddress(std::string_view url) {
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7F) return false;
   std::size_t rest;
-  if (startsWithNoCase(url, "https://"))
-    rest = 8;
-  else if (startsWithNoCase(url, "http://"))
-    rest = 7;
-  else
-    return false;
+  if (startsWithNoCase(url, "https://")) rest = 8;
+  else if (startsWithNoCase(url, "http://")) rest = 7;
+  else return false;
   const std::size_t hostEnd = url.find_first_of("/?#", rest);
-  const std::string_view host =
-      url.substr(rest, hostEnd == std::string_view::npos ? url.npos : hostEnd - rest);
+  const std::string_view host = url.substr(rest, hostEnd == std::string_view::npos ? url.npos
+                                                                                   : hostEnd - rest);
   // A host, not just user information or a port.
   const std::size_t at = host.rfind('@');
   const std::string_view hostPort = at == std::string_view::npos ? host : host.substr(at + 1);

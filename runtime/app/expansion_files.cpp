@@ -39,11 +39,10 @@ ExpansionFiles::Status ExpansionFiles::status(int mainVersion, int patchVersion)
 std::string ExpansionFiles::mountRoot() const { return present() ? root_.string() : std::string(); }
 
 void ExpansionFiles::download(std::string_view) {
-  failure_ = "no store to download the asset tree from on a desktop: put it in \"" + root_.string() +
-             "\" or give its directory with --assets DIR";
+  failure_ = "no store to download the asset tree from on a desktop: put it in \"" +
+             root_.string() + "\" or give its directory with --assets DIR";
   rt::trace("[ExpansionFiles.download] Failed:", failure_);
-  rt::setTimeout(
-      0, [this] { onState.dispatch("Failed"); }, life_.token());
+  rt::setTimeout(0, [this] { onState.dispatch("Failed"); }, life_.token());
 }
 
 }  // namespace rt::app

@@ -35,7 +35,8 @@ class ExpansionFiles {
   // The directory for main expansion file version 1: the flag's value when
   // given, else the setting's when set and not empty, else
   // installDir / "assets".
-  static std::filesystem::path resolveMainRoot(std::optional<std::string_view> flag, const char* setting,
+  static std::filesystem::path resolveMainRoot(std::optional<std::string_view> flag,
+                                               const char* setting,
                                                const std::filesystem::path& installDir);
 
   // Only main version 1 exists; there are no patch files on a desktop.

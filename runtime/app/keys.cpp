@@ -28,38 +28,24 @@ KeyEvent keyEventFor(std::int32_t sym, std::uint16_t mod) {
     return e;
   }
   switch (sym) {
-    case SDLK_KP_0:
-      return {'0', 96};
+    case SDLK_KP_0: return {'0', 96};
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return {13, 13};
-    case SDLK_ESCAPE:
-      return {27, 27};
-    case SDLK_BACKSPACE:
-      return {8, 8};
-    case SDLK_TAB:
-      return {9, 9};
-    case SDLK_DELETE:
-      return {127, 46};
-    case SDLK_LEFT:
-      return {0, 37};
-    case SDLK_UP:
-      return {0, 38};
-    case SDLK_RIGHT:
-      return {0, 39};
-    case SDLK_DOWN:
-      return {0, 40};
+    case SDLK_KP_ENTER: return {13, 13};
+    case SDLK_ESCAPE: return {27, 27};
+    case SDLK_BACKSPACE: return {8, 8};
+    case SDLK_TAB: return {9, 9};
+    case SDLK_DELETE: return {127, 46};
+    case SDLK_LEFT: return {0, 37};
+    case SDLK_UP: return {0, 38};
+    case SDLK_RIGHT: return {0, 39};
+    case SDLK_DOWN: return {0, 40};
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-      return {0, 16};
+    case SDLK_RSHIFT: return {0, 16};
     case SDLK_LCTRL:
-    case SDLK_RCTRL:
-      return {0, 17};
+    case SDLK_RCTRL: return {0, 17};
     case SDLK_LALT:
-    case SDLK_RALT:
-      return {0, 18};
-    default:
-      return e;
+    case SDLK_RALT: return {0, 18};
+    default: return e;
   }
 }
 

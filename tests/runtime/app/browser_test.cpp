@@ -49,28 +49,30 @@ TEST(Browser, HandsTheAddressToXdgOpenAsOneArgument) {
   EXPECT_FALSE(rt::app::openUrl("mailto:someone@example.org", fake));
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], (std::vector<std::string>{"xdg-open", "https://example.org/$(id)`id`;&|"}));
-  EXPECT_FALSE(
-      rt::app::openUrl("https://example.org", [](const std::vector<std::string>&) { return false; }));
+  EXPECT_FALSE(rt::app::openUrl("https://example.org",
+                                [](const std::vector<std::string>&) { return false; }));
 }
 
 // The real launcher, with a stand-in "xdg-open" first in PATH that writes
 // the arguments it was given. Shell characters in the address must reach it
 // untouched and run nothing.
 TEST(Browser, TheProcessLauncherRunsNoShell) {
-  const auto dir = std::filesystem::temp_directory_path() / ("zm-browser-" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("zm-browser-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto out = dir / "args.txt", marker = dir / "pwned";
   {
     std::ofstream script(dir / "xdg-open");
-    script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out.string() << "'\n";
+    script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out.string()
+           << "'\n";
   }
   std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
   const char* oldPath = std::getenv("PATH");
   const std::string saved = oldPath ? oldPath : "";
   ::setenv("PATH", (dir.string() + ":" + saved).c_str(), 1);
 
-  const std::string url =
-      "https://example.org/x;touch " + marker.string() + "$(touch " + marker.string() + ")";
+  const std::string url = "https://example.org/x;touch " + marker.string() + "$(touch " +
+                          marker.string() + ")";
   ASSERT_TRUE(rt::app::isWebAddress(url) == false);  // spaces: not even an address
   const std::string tricky = "https://example.org/;touch${IFS}" + marker.string() + "|`id`";
   const int pid = rt::app::spawnDetached({"xdg-open", tricky});
