@@ -378,6 +378,15 @@ Point Application::designToStage(Point d) const {
   return {width_ / 2.0 + d.x * s, height_ / 2.0 + d.y * s};
 }
 
+void Application::queueDesignPointer(const PointerInput& design) {
+  if (design.kind == PointerInput::Kind::Leave) {
+    queuePointer({design.kind, 0, 0});
+    return;
+  }
+  const Point p = designToStage({design.x, design.y});
+  queuePointer({design.kind, p.x, p.y});
+}
+
 void Application::play(std::vector<ScriptEvent> events) {
   std::stable_sort(events.begin(), events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
@@ -392,11 +401,8 @@ void Application::deliverInput() {
     const ScriptEvent& e = script_[scriptNext_];
     if (e.kind == ScriptEvent::Kind::Key) {
       queueKey(e.key);
-    } else if (e.pointer.kind == PointerInput::Kind::Leave) {
-      queuePointer({e.pointer.kind, 0, 0});  // a leave has no place
     } else {
-      const Point p = designToStage({e.pointer.x, e.pointer.y});
-      queuePointer({e.pointer.kind, p.x, p.y});
+      queueDesignPointer(e.pointer);
     }
   }
   // Input that listeners queue now waits for the next frame.

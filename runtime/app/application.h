@@ -127,6 +127,8 @@ class Application {
   // s = min(width / designWidth, height / designHeight), the fit the game's
   // stage scaling makes) to stage pixels.
   Point designToStage(Point design) const;
+  // Queues a pointer event given at design coordinates (a leave has no place).
+  void queueDesignPointer(const PointerInput& design);
   // Plays an input script: the events of frame n are queued at the start of
   // this application's n-th frame.
   void play(std::vector<ScriptEvent> events);

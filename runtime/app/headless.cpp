@@ -44,18 +44,8 @@ void HeadlessDriver::step(int frames) {
 }
 
 void HeadlessDriver::pointer(PointerInput::Kind kind, double x, double y) {
-  if (options_.recordInput) {
-    ScriptEvent e;
-    e.frame = app_->frames() + 1;
-    e.pointer = {kind, kind == PointerInput::Kind::Leave ? 0 : x, kind == PointerInput::Kind::Leave ? 0 : y};
-    recorded_.push_back(e);
-  }
-  if (kind == PointerInput::Kind::Leave) {
-    app_->queuePointer({kind, 0, 0});
-    return;
-  }
-  const Point p = designToStage({x, y});
-  app_->queuePointer({kind, p.x, p.y});
+  if (options_.recordInput) recorded_.push_back(ScriptEvent::pointerAt(app_->frames() + 1, {kind, x, y}));
+  app_->queueDesignPointer({kind, x, y});
 }
 
 void HeadlessDriver::pointerMove(double x, double y) { pointer(PointerInput::Kind::Move, x, y); }
@@ -70,13 +60,7 @@ void HeadlessDriver::tap(double x, double y) {
 }
 
 void HeadlessDriver::key(const KeyEvent& k) {
-  if (options_.recordInput) {
-    ScriptEvent e;
-    e.frame = app_->frames() + 1;
-    e.kind = ScriptEvent::Kind::Key;
-    e.key = k;
-    recorded_.push_back(e);
-  }
+  if (options_.recordInput) recorded_.push_back(ScriptEvent::keyAt(app_->frames() + 1, k));
   app_->queueKey(k);
 }
 

@@ -101,18 +101,9 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(std::string_view text, 
     if (w.size() < 2) return fail("an action follows the frame number");
     const std::string_view action = w[1];
     auto pointer = [&](long f, PointerInput::Kind kind, double x, double y) {
-      ScriptEvent e;
-      e.frame = f;
-      e.pointer = PointerInput{kind, x, y};
-      events.push_back(e);
+      events.push_back(ScriptEvent::pointerAt(f, {kind, x, y}));
     };
-    auto key = [&](long f, KeyEvent k) {
-      ScriptEvent e;
-      e.frame = f;
-      e.kind = ScriptEvent::Kind::Key;
-      e.key = k;
-      events.push_back(e);
-    };
+    auto key = [&](long f, KeyEvent k) { events.push_back(ScriptEvent::keyAt(f, k)); };
     if (action == "tap") {
       double x, y;
       if (w.size() != 4 || !number(w[2], x) || !number(w[3], y)) return fail("tap takes X Y");

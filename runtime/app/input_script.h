@@ -28,6 +28,11 @@ struct ScriptEvent {
   Kind kind = Kind::Pointer;
   PointerInput pointer;  // in design units
   KeyEvent key;
+
+  static ScriptEvent pointerAt(long frame, const PointerInput& pointer) {
+    return {frame, Kind::Pointer, pointer, {}};
+  }
+  static ScriptEvent keyAt(long frame, const KeyEvent& key) { return {frame, Kind::Key, {}, key}; }
 };
 
 // The events in frame order (ties keep the order of the script). On a bad

@@ -77,18 +77,9 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
 
 TEST(InputScript, AWrittenScriptReadsBackAsTheSameEventsAndANamelessKeyAsAComment) {
   auto pointer = [](long frame, Kind kind, double x, double y) {
-    ScriptEvent e;
-    e.frame = frame;
-    e.pointer = {kind, x, y};
-    return e;
+    return ScriptEvent::pointerAt(frame, {kind, x, y});
   };
-  auto key = [](long frame, rt::app::KeyEvent k) {
-    ScriptEvent e;
-    e.frame = frame;
-    e.kind = ScriptEvent::Kind::Key;
-    e.key = k;
-    return e;
-  };
+  auto key = ScriptEvent::keyAt;
   auto named = [](const char* name) {
     rt::app::KeyEvent k;
     EXPECT_TRUE(rt::app::keyEventForName(name, k)) << name;
