@@ -35,6 +35,25 @@ inline std::uint32_t over(std::uint32_t src, std::uint32_t dst, std::uint32_t ma
 inline __m128i div255x8(__m128i v) {
   return _mm_mulhi_epu16(_mm_add_epi16(v, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
+
+// Two pixels of 16-bit channels: each one's alpha over its four lanes.
+inline __m128i alphas(__m128i v16) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Two pixels `src` (16-bit channels, their alphas `alpha`) through the mask
+// (`masked`, 16-bit channels `mask16`): the channels and alphas as over()
+// blends them.
+inline void throughMask(__m128i& src, __m128i& alpha, bool masked, __m128i mask16) {
+  if (!masked) return;
+  alpha = div255x8(_mm_mullo_epi16(alpha, mask16));
+  src = div255x8(_mm_mullo_epi16(src, mask16));
+}
+
+// src + dst·(255 − alpha), 16-bit channels.
+inline __m128i onto(__m128i src, __m128i alpha, __m128i dst) {
+  return _mm_add_epi16(src, div255x8(_mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), alpha))));
+}
 #endif
 
 }  // namespace rt::gpu::blend

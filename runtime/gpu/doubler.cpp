@@ -76,20 +76,11 @@ void drawScalar(const PixelSpan& src, std::uint32_t* target, int stride, int lef
 
 #if defined(__SSE2__)
 
-using blend::div255x8;
-
-inline __m128i alphas(__m128i v16) {
-  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-}
-
 // Two pixels (16-bit channels) over two target pixels (16-bit channels).
 inline __m128i over2(__m128i s, __m128i d, bool masked, __m128i mask16) {
-  __m128i a = alphas(s);
-  if (masked) {
-    a = div255x8(_mm_mullo_epi16(a, mask16));
-    s = div255x8(_mm_mullo_epi16(s, mask16));
-  }
-  return _mm_add_epi16(s, div255x8(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+  __m128i a = blend::alphas(s);
+  blend::throughMask(s, a, masked, mask16);
+  return blend::onto(s, a, d);
 }
 
 // Four filtered pixels put at `out`.

@@ -234,6 +234,7 @@ void Painter::drawPicture(TextureData& data, const Rectangle& region, const Matr
     pixman_image_set_component_alpha(s.mask.image, tinted ? 1 : 0);
     mask = s.mask.image;
   }
+  const std::uint32_t maskPixel = mask ? s.mask.pixel : 0xFFFFFFFFu;  // for our own samplers
 
   const bool axisAligned = near(m.b, 0) && near(m.c, 0) && m.a > 0 && m.d > 0;
   int x0, y0, x1, y1;
@@ -253,8 +254,8 @@ void Painter::drawPicture(TextureData& data, const Rectangle& region, const Matr
       srcY = y0 - t;
     } else if (r - l == 2 * static_cast<int>(gw) && b - t == 2 * static_cast<int>(gh)) {
       // Exactly doubled (every picture on a stage twice the designed size).
-      drawDoubled(spanOf(*views), s.targetPixels, s.targetStride / 4, l, t, x0, y0, x1, y1,
-                  mask ? s.mask.pixel : 0xFFFFFFFFu, op == PIXMAN_OP_SRC);
+      drawDoubled(spanOf(*views), s.targetPixels, s.targetStride / 4, l, t, x0, y0, x1, y1, maskPixel,
+                  op == PIXMAN_OP_SRC);
       return;
     } else {
       // Scaled: the edges' pixels repeat outwards, so the picture ends sharp.
@@ -282,7 +283,6 @@ void Painter::drawPicture(TextureData& data, const Rectangle& region, const Matr
     y1 = static_cast<int>(std::clamp(std::ceil(b), double(s.clipT), double(s.clipB)));
     if (x1 <= x0 || y1 <= y0) return;
     // Walked row by row where the picture reaches, several pixels at once.
-    const std::uint32_t maskPixel = mask ? s.mask.pixel : 0xFFFFFFFFu;
     drawMapped(spanOf(*views), inverse, s.targetPixels, s.targetStride / 4, x0, y0, x1, y1, maskPixel);
     return;
   }

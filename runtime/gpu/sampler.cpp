@@ -228,22 +228,14 @@ inline __m128i sample(const Rows128& rows, int wx, int wy) {
   return _mm_srli_epi32(_mm_madd_epi16(pairs, wh), 14);
 }
 
-using blend::div255x8;
-
 // Two filtered pixels (16-bit channels) over two target pixels.
 inline __m128i over2(__m128i src, __m128i dst8, bool masked, __m128i mask16) {
-  __m128i alpha =
-      _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-  if (masked) {
-    alpha = div255x8(_mm_mullo_epi16(alpha, mask16));
-    src = div255x8(_mm_mullo_epi16(src, mask16));
-  }
+  __m128i alpha = blend::alphas(src);
+  blend::throughMask(src, alpha, masked, mask16);
   // Both opaque (the inside of most pictures): the target is covered.
   if (_mm_movemask_epi8(_mm_cmpeq_epi16(alpha, _mm_set1_epi16(255))) == 0xFFFF)
     return _mm_packus_epi16(src, src);
-  const __m128i dst = _mm_unpacklo_epi8(dst8, _mm_setzero_si128());
-  const __m128i out =
-      _mm_add_epi16(src, div255x8(_mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), alpha))));
+  const __m128i out = blend::onto(src, alpha, _mm_unpacklo_epi8(dst8, _mm_setzero_si128()));
   return _mm_packus_epi16(out, out);
 }
 
