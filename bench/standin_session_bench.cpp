@@ -139,10 +139,10 @@ void BM_WholeCaseSession(benchmark::State& state) {
       ending != std::string::npos &&
       std::regex_search(trace.substr(ending), std::regex(R"(\] 1 percentage \d+ challenges 7 chapter 4)"));
   if (status != 0 || !ended)
-    state.SkipWithError(
-        "the recorded case did not play to its end (trace in the scratch folder's trace.txt); record it "
-        "again: run the whole-case playthrough and copy its input.txt from build/shots/ over "
-        "bench/data/whole-case.input");
+    state.SkipWithError(("the recorded case did not play to its end (its trace: " + out +
+                         "); record it again: run the whole-case playthrough and copy its input.txt from "
+                         "build/shots/ over bench/data/whole-case.input")
+                            .c_str());
   else
     fs::remove_all(dir);
   state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024;
